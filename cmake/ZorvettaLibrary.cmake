@@ -1,0 +1,37 @@
+# zorvetta_library(NAME [LINKS lib...] [TEST_LINKS lib...])
+# One shared library from src/*.cpp with public headers in include/, and, when tests/*.cpp exist,
+# one GoogleTest program <NAME>Tests registered with ctest. A library without sources yet is an
+# interface target, so the libraries above it still link.
+function(zorvetta_library name)
+  cmake_parse_arguments(ARG "" "" "LINKS;TEST_LINKS;EXTRA_SOURCES" ${ARGN})
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/src/*.cpp)
+  list(APPEND sources ${ARG_EXTRA_SOURCES})
+  if(sources)
+    add_library(${name} SHARED ${sources})
+    target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/include)
+    target_link_libraries(${name} PUBLIC ${ARG_LINKS})
+  else()
+    add_library(${name} INTERFACE)
+    target_include_directories(${name} INTERFACE ${CMAKE_CURRENT_SOURCE_DIR}/include)
+    target_link_libraries(${name} INTERFACE ${ARG_LINKS})
+  endif()
+  zorvetta_tests(${name}Tests ${CMAKE_CURRENT_SOURCE_DIR}/tests ${name} ${ARG_TEST_LINKS})
+endfunction()
+
+# zorvetta_tests(TARGET DIR libs...): a GoogleTest program from DIR/*.cpp, when there are any.
+function(zorvetta_tests target dir)
+  if(NOT ZORVETTA_TESTS)
+    return()
+  endif()
+  file(GLOB_RECURSE tests CONFIGURE_DEPENDS ${dir}/*.cpp)
+  if(NOT tests)
+    return()
+  endif()
+  add_executable(${target} ${tests})
+  target_link_libraries(${target} PRIVATE ${ARGN} GTest::gtest GTest::gmock GTest::gtest_main Threads::Threads)
+  target_include_directories(${target} PRIVATE ${dir})
+  target_compile_definitions(${target} PRIVATE
+    ZORVETTA_SOURCE_DIR="${PROJECT_SOURCE_DIR}" ZORVETTA_BINARY_DIR="${PROJECT_BINARY_DIR}")
+  gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
+    PROPERTIES ENVIRONMENT "ZORVETTA_TEST=1")
+endfunction()
