@@ -51,7 +51,7 @@ public:
 
     // Selection: each returns what was selected before. Selecting a bitmap into a context made on
     // a surface does nothing and returns null. A null font stands for the default font
-    // (DejaVu Sans, 16 pixels high).
+    // (plat::defaultFont()).
     Surface* selectBitmap(Surface* bitmap);
     const Font* selectFont(const Font* font);
     const Brush* selectBrush(const Brush* brush);
@@ -100,13 +100,16 @@ public:
 
 private:
     DeviceContext() = default;
-    const Font& activeFont() const;
+    const Font* activeFont() const;
+    void drawLine(const Font& font, std::u32string_view text, int x, int top, const Rect& clip);
+    void blendPixel(int x, int y, uint32_t pixel);
+    void fillArea(const Rect& area, uint32_t pixel);
 
     Surface* target_ = nullptr;
     bool memory_ = false;
     const Font* font_ = nullptr;
-    const Brush* brush_ = nullptr;
-    const Pen* pen_ = nullptr;
+    const Brush* brush_ = &Brush::stock(Brush::Stock::White);
+    const Pen* pen_ = &Pen::black();
     Color textColor_ = 0x000000;
     Color bkColor_ = 0xFFFFFF;
     BkMode bkMode_ = BkMode::Opaque;

@@ -46,6 +46,10 @@ public:
     // The file of the DejaVu face the description was mapped to.
     const std::string& fileName() const { return fileName_; }
 
+    // Where an underline goes: pixels below the baseline, and how thick it is.
+    int underlineOffset() const { return underlineOffset_; }
+    int underlineThickness() const { return underlineThickness_; }
+
     // Width in pixels of a UTF-8 text laid out in one line (advances, no kerning).
     int textWidth(std::string_view utf8) const;
 
@@ -69,8 +73,14 @@ private:
     FontDescription description_;
     std::string fileName_;
     TextMetrics metrics_;
+    int underlineOffset_ = 1;
+    int underlineThickness_ = 1;
     std::unique_ptr<Impl> impl_;
 };
+
+// The font a context draws with when none is selected: DejaVu Sans, 16 pixels high; null only
+// when no font file can be read.
+const Font* defaultFont();
 
 // The code points of a UTF-8 text; a malformed byte becomes U+FFFD.
 std::u32string decodeUtf8(std::string_view utf8);
