@@ -1,0 +1,37 @@
+#pragma once
+
+#include "plat/Surface.h"
+
+#include <string>
+
+// Where the composed frame goes and input comes from. Headless (the default) keeps frames in
+// memory for tests and takes input only from the inject calls; the desktop shows the frame in a
+// window of this machine and turns its keyboard and mouse into the same calls; closing that window
+// posts WM_CLOSE to the foreground top-level window.
+
+namespace plat {
+
+// Height of the soft-key strip that the frame shows under the display.
+inline constexpr int MENU_BAR_HEIGHT = 26;
+
+enum class PresentationKind { Headless, Desktop };
+
+struct PresentationOptions {
+    int scale = 1;                 // whole-number magnification of the desktop window (1 to 8)
+    std::string title = "Zorvetta"; // title of the desktop window
+};
+
+// Selects the presentation; false (headless stays) when the desktop cannot be opened, for example
+// without a display server.
+[[nodiscard]] bool startPresentation(PresentationKind kind, const PresentationOptions& options = {});
+// Closes the desktop window and returns to headless.
+void stopPresentation();
+PresentationKind presentationKind();
+
+// The frame as the person sees it: the foreground top-level window over the display, its visible
+// children over it in z-order (topmost ones last), the visible menu bar in the strip under the
+// display, and open message boxes and menus on top. Display width by display height plus
+// MENU_BAR_HEIGHT.
+Surface composeFrame();
+
+} // namespace plat
