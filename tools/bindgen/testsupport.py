@@ -7,8 +7,6 @@ import zlib
 from common import BANNER, c_string, indent, lines
 
 MAX_DEPTH = 3
-INTS = ["INT_MIN", "INT_MAX", "-7", None]
-LONGS = ["LLONG_MIN", "LLONG_MAX", "4294967296LL", "-5000000123LL"]
 
 
 def _hash(t, m):
@@ -46,11 +44,11 @@ def _fill_member(schema, t, m):
         return [f"o.add{s}({_filled(c.name)});" for c in options]
     if m.kind == "text":
         return [f"o.set{s}({text(0)});"]
+    # Distinct values per member, so that a member read into another shows; negative ones too.
     if m.kind == "int":
-        value = INTS[h % 4] or str(h % 1000000 + 1)
-        return [f"o.set{s}({value});"]
+        return [f"o.set{s}({h % 1999999 - 999999 or 1});"]
     if m.kind == "int64":
-        return [f"o.set{s}({LONGS[h % 4]});"]
+        return [f"o.set{s}({'-' if h % 2 else ''}{(1 << 32) + h}LL);"]
     if m.kind == "bool":
         return [f"o.set{s}(true);"]
     if m.kind == "bytes":
@@ -317,7 +315,6 @@ def emit(schema):
     source = lines(
         BANNER + '#include "ProtocolTestSupport.h"',
         "",
-        "#include <climits>",
         "#include <cstring>",
         "#include <stdexcept>",
         "",
