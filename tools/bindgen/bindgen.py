@@ -1,11 +1,13 @@
 #!/usr/bin/env python3
 """Generates the protocol types of the Bindings library from the schema.
 
-bindgen.py SCHEMA OUTDIR        writes OUTDIR/include, OUTDIR/src and OUTDIR/tests, rewriting only
-                                the files whose text changed, then touches OUTDIR/stamp
-bindgen.py SCHEMA OUTDIR --list prints the files it would write, one a line
+bindgen.py SCHEMADIR OUTDIR        reads every SCHEMADIR/*.schema (in name order, as one table) and
+                                   writes OUTDIR/include, OUTDIR/src and OUTDIR/tests, rewriting only
+                                   the files whose text changed, then touches OUTDIR/stamp
+bindgen.py SCHEMADIR OUTDIR --list prints the files it would write, one a line
 """
 
+import glob
 import os
 import sys
 
@@ -43,13 +45,19 @@ def main(argv):
     if len(argv) not in (3, 4) or (len(argv) == 4 and argv[3] != "--list"):
         sys.stderr.write(__doc__)
         return 2
-    schema_path, outdir = argv[1], argv[2]
-    with open(schema_path, encoding="utf-8") as f:
-        try:
-            schema = parse(f.read())
-        except SchemaError as error:
-            sys.stderr.write(f"{schema_path}: {error}\n")
-            return 1
+    schema_dir, outdir = argv[1], argv[2]
+    texts = []
+    for path in sorted(glob.glob(os.path.join(schema_dir, "*.schema"))):
+        with open(path, encoding="utf-8") as f:
+            texts.append((path, f.read()))
+    if not texts:
+        sys.stderr.write(f"{schema_dir}: no *.schema file\n")
+        return 1
+    try:
+        schema = parse(texts)
+    except SchemaError as error:
+        sys.stderr.write(f"{error}\n")
+        return 1
     files = outputs(schema)
     if len(argv) == 4:
         for name in sorted(files):

@@ -21,7 +21,7 @@ class Member:
     read: bool
     write: bool
     const: str | None
-    line: int
+    line: str
 
     @property
     def stem(self):
@@ -40,7 +40,7 @@ class Type:
     family: str | None
     root: str | None
     special: str
-    line: int
+    line: str
     members: list = field(default_factory=list)
 
     @property
@@ -58,50 +58,55 @@ def _parse_options(words, allowed, line):
     for word in words:
         key, sep, value = word.partition("=")
         if not sep or key not in allowed:
-            raise SchemaError(f"line {line}: unknown option {word!r}")
+            raise SchemaError(f"{line}: unknown option {word!r}")
         options[key] = value
     return options
 
 
 def _parse_type(words, line):
     if len(words) < 4:
-        raise SchemaError(f"line {line}: a type needs a name, a code and a base")
+        raise SchemaError(f"{line}: a type needs a name, a code and a base")
     _, name, code, base, *rest = words
     options = _parse_options(rest, {"family", "root", "special"}, line)
     special = options.get("special", "")
     if special not in SPECIALS:
-        raise SchemaError(f"line {line}: unknown special kind {special!r}")
+        raise SchemaError(f"{line}: unknown special kind {special!r}")
     return Type(name=name, code=None if code == "-" else int(code), base=base,
                 family=options.get("family"), root=options.get("root"), special=special, line=line)
 
 
 def _parse_member(words, line):
     if len(words) < 5:
-        raise SchemaError(f"line {line}: a member needs a wire name, form, kind, class and flags")
+        raise SchemaError(f"{line}: a member needs a wire name, form, kind, class and flags")
     wire, form, kind, cls, flags, *rest = words
     if form not in FORMS or kind not in KINDS or flags not in FLAGS:
-        raise SchemaError(f"line {line}: bad member {' '.join(words)!r}")
+        raise SchemaError(f"{line}: bad member {' '.join(words)!r}")
     options = _parse_options(rest, {"const"}, line)
     read, write = FLAGS[flags]
     return Member(wire=wire, form=form, kind=kind, cls=cls, read=read, write=write,
                   const=options.get("const"), line=line)
 
 
-def parse(text):
+def parse(texts):
+    """Reads (file name, text) pairs as one table; a member belongs to the type above it in its file."""
     types = []
-    for number, raw in enumerate(text.splitlines(), 1):
-        content = raw.split("#", 1)[0].rstrip()
-        if not content:
-            continue
-        words = content.split()
-        if not raw[0].isspace():
-            if words[0] != "type":
-                raise SchemaError(f"line {number}: expected 'type'")
-            types.append(_parse_type(words, number))
-        elif not types:
-            raise SchemaError(f"line {number}: a member before the first type")
-        else:
-            types[-1].members.append(_parse_member(words, number))
+    for path, text in texts:
+        current = None
+        for number, raw in enumerate(text.splitlines(), 1):
+            content = raw.split("#", 1)[0].rstrip()
+            if not content:
+                continue
+            words = content.split()
+            where = f"{path}:{number}"
+            if not raw[0].isspace():
+                if words[0] != "type":
+                    raise SchemaError(f"{where}: expected 'type'")
+                current = _parse_type(words, where)
+                types.append(current)
+            elif current is None:
+                raise SchemaError(f"{where}: a member before the first type")
+            else:
+                current.members.append(_parse_member(words, where))
     return Schema(types)
 
 
@@ -111,7 +116,7 @@ class Schema:
         self.by_name = {}
         for t in types:
             if t.name in self.by_name:
-                raise SchemaError(f"line {t.line}: {t.name} is defined twice")
+                raise SchemaError(f"{t.line}: {t.name} is defined twice")
             self.by_name[t.name] = t
         self._check()
 
@@ -180,7 +185,7 @@ class Schema:
 
     def _check(self):
         for t in self.types:
-            where = f"line {t.line}: {t.name}"
+            where = f"{t.line}: {t.name}"
             if t.special == "value":
                 if t.base != "-" or t.members:
                     raise SchemaError(f"{where}: a plain value has no base and no members")
@@ -203,7 +208,7 @@ class Schema:
             names = set()
             for m in self.members(t):
                 if m.wire in names:
-                    raise SchemaError(f"line {m.line}: {m.wire} is a member of {t.name} twice")
+                    raise SchemaError(f"{m.line}: {m.wire} is a member of {t.name} twice")
                 names.add(m.wire)
             for m in t.members:
                 self._check_member(t, m)
@@ -217,7 +222,7 @@ class Schema:
             raise SchemaError("two types share a code")
 
     def _check_member(self, t, m):
-        where = f"line {m.line}: {t.name}.{m.wire}"
+        where = f"{m.line}: {t.name}.{m.wire}"
         if m.kind in ("child", "value"):
             target = self.by_name.get(m.cls)
             if target is None:
