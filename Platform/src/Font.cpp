@@ -1,0 +1,186 @@
+#include "plat/Font.h"
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <mutex>
+#include <unordered_map>
+#include <vector>
+
+namespace plat {
+
+namespace {
+
+// Every face the system names is drawn with a DejaVu face of the same kind.
+struct FaceFamily {
+    const char* name;  // lower case
+    const char* family;
+};
+constexpr FaceFamily kFamilies[] = {
+    {"verdana", "DejaVuSans"},
+};
+constexpr const char* kDefaultFamily = "DejaVuSans";
+constexpr const char* kFontDirs[] = {"/usr/share/fonts/truetype/dejavu", "/usr/share/fonts/dejavu"};
+constexpr int kDefaultHeight = 16;
+constexpr int kMaxHeight = 512;
+
+std::string lower(std::string_view text) {
+    std::string out(text);
+    std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return out;
+}
+
+std::string familyFileName(const FontDescription& d) {
+    const char* family = kDefaultFamily;
+    const std::string face = lower(d.face);
+    for (const auto& f : kFamilies) {
+        if (face == f.name) family = f.family;
+    }
+    const bool bold = d.weight >= 600;
+    const char* style = bold ? (d.italic ? "-BoldOblique" : "-Bold") : (d.italic ? "-Oblique" : "");
+    return std::string(family) + style + ".ttf";
+}
+
+// Font files are read once and shared by every face made from them.
+std::shared_ptr<const std::vector<uint8_t>> fontFile(const std::string& fileName) {
+    static std::mutex mutex;
+    static std::map<std::string, std::shared_ptr<const std::vector<uint8_t>>> files;
+    std::lock_guard lock(mutex);
+    auto found = files.find(fileName);
+    if (found != files.end()) return found->second;
+    for (const char* dir : kFontDirs) {
+        std::ifstream in(std::string(dir) + "/" + fileName, std::ios::binary);
+        if (!in) continue;
+        auto bytes = std::make_shared<std::vector<uint8_t>>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        if (bytes->empty()) continue;
+        files.emplace(fileName, bytes);
+        return bytes;
+    }
+    return nullptr;
+}
+
+int roundPixels(FT_Pos pos26_6) { return static_cast<int>((pos26_6 + 32) >> 6); }
+
+} // namespace
+
+struct Font::Impl {
+    std::shared_ptr<const std::vector<uint8_t>> file;
+    FT_Library library = nullptr;
+    FT_Face face = nullptr;
+    std::mutex mutex;
+    std::unordered_map<char32_t, Glyph> glyphs;
+
+    ~Impl() {
+        if (face) FT_Done_Face(face);
+        if (library) FT_Done_FreeType(library);
+    }
+
+    Glyph render(char32_t codePoint) {
+        Glyph g;
+        if (codePoint < 0x20 || codePoint == 0x7F) return g;  // control characters take no room
+        if (codePoint == U'\t') codePoint = U' ';
+        const FT_UInt index = FT_Get_Char_Index(face, codePoint);
+        if (FT_Load_Glyph(face, index, FT_LOAD_DEFAULT | FT_LOAD_TARGET_LIGHT) != 0) return g;
+        g.advance = roundPixels(face->glyph->advance.x);
+        if (FT_Render_Glyph(face->glyph, FT_RENDER_MODE_NORMAL) != 0) return g;
+        const FT_Bitmap& bm = face->glyph->bitmap;
+        g.width = static_cast<int>(bm.width);
+        g.height = static_cast<int>(bm.rows);
+        g.left = face->glyph->bitmap_left;
+        g.top = face->glyph->bitmap_top;
+        g.coverage = std::make_unique<uint8_t[]>(static_cast<size_t>(g.width) * static_cast<size_t>(g.height) + 1);
+        for (int y = 0; y < g.height; ++y) {
+            const uint8_t* src = bm.buffer + static_cast<ptrdiff_t>(y) * bm.pitch;
+            std::copy(src, src + g.width, g.coverage.get() + static_cast<ptrdiff_t>(y) * g.width);
+        }
+        return g;
+    }
+};
+
+std::unique_ptr<Font> Font::create(const FontDescription& description) {
+    const int height = description.height == 0 ? kDefaultHeight : description.height;
+    if (std::abs(height) > kMaxHeight) return nullptr;
+    const std::string fileName = familyFileName(description);
+    auto impl = std::make_unique<Impl>();
+    impl->file = fontFile(fileName);
+    if (!impl->file || FT_Init_FreeType(&impl->library) != 0) return nullptr;
+    if (FT_New_Memory_Face(impl->library, impl->file->data(), static_cast<FT_Long>(impl->file->size()), 0, &impl->face) != 0)
+        return nullptr;
+    FT_Face face = impl->face;
+    const double upem = face->units_per_EM;
+    const double cellUnits = static_cast<double>(face->ascender) - face->descender;
+    if (upem <= 0 || cellUnits <= 0) return nullptr;
+    // A positive height is the whole cell; the em is the share of it the face's metrics give.
+    const double emPixels = height > 0 ? height * upem / cellUnits : -height;
+    if (FT_Set_Char_Size(face, 0, static_cast<FT_F26Dot6>(std::lround(emPixels * 64)), 72, 72) != 0) return nullptr;
+    std::unique_ptr<Font> font(new Font(description, fileName, std::move(impl)));
+    TextMetrics& m = font->metrics_;
+    m.height = height > 0 ? height : static_cast<int>(std::lround(emPixels * cellUnits / upem));
+    m.ascent = static_cast<int>(std::lround(m.height * face->ascender / cellUnits));
+    m.descent = m.height - m.ascent;
+    m.internalLeading = std::max(0, m.height - static_cast<int>(std::lround(emPixels)));
+    m.externalLeading = 0;
+    m.aveCharWidth = font->glyph(U'x').advance;
+    m.maxCharWidth = static_cast<int>(std::lround(face->max_advance_width * emPixels / upem));
+    m.weight = description.weight >= 600 ? 700 : 400;
+    m.italic = description.italic;
+    m.underlined = description.underline;
+    const double unitPixels = emPixels / upem;
+    font->underlineOffset_ = std::max(1, static_cast<int>(std::lround(-face->underline_position * unitPixels)));
+    font->underlineThickness_ = std::max(1, static_cast<int>(std::lround(face->underline_thickness * unitPixels)));
+    return font;
+}
+
+Font::Font(FontDescription description, std::string fileName, std::unique_ptr<Impl> impl)
+    : description_(std::move(description)), fileName_(std::move(fileName)), impl_(std::move(impl)) {}
+
+Font::~Font() = default;
+
+const Font::Glyph& Font::glyph(char32_t codePoint) const {
+    std::lock_guard lock(impl_->mutex);
+    auto found = impl_->glyphs.find(codePoint);
+    if (found == impl_->glyphs.end()) found = impl_->glyphs.emplace(codePoint, impl_->render(codePoint)).first;
+    return found->second;
+}
+
+int Font::textWidth(std::string_view utf8) const {
+    int width = 0;
+    for (char32_t c : decodeUtf8(utf8)) width += glyph(c).advance;
+    return width;
+}
+
+const Font* defaultFont() {
+    static const std::unique_ptr<Font> font = Font::create({"Verdana", kDefaultHeight});
+    return font.get();
+}
+
+std::u32string decodeUtf8(std::string_view utf8) {
+    std::u32string out;
+    out.reserve(utf8.size());
+    size_t i = 0;
+    while (i < utf8.size()) {
+        const auto lead = static_cast<unsigned char>(utf8[i]);
+        const int length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 0;
+        char32_t cp = length == 1 ? lead : length == 2 ? (lead & 0x1F) : length == 3 ? (lead & 0x0F) : (lead & 0x07);
+        bool valid = length > 0 && i + static_cast<size_t>(length) <= utf8.size();
+        for (int k = 1; valid && k < length; ++k) {
+            const auto next = static_cast<unsigned char>(utf8[i + static_cast<size_t>(k)]);
+            valid = (next & 0xC0) == 0x80;
+            cp = (cp << 6) | (next & 0x3F);
+        }
+        constexpr char32_t kMinimum[] = {0, 0, 0x80, 0x800, 0x10000};
+        if (valid && (cp < kMinimum[length] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))) valid = false;
+        out.push_back(valid ? cp : U'\uFFFD');
+        i += valid ? static_cast<size_t>(length) : 1;
+    }
+    return out;
+}
+
+} // namespace plat

@@ -1,0 +1,216 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "DrawingTestSupport.h"
+#include "plat/DeviceContext.h"
+
+namespace {
+
+using plat::DeviceContext;
+using plat::Rect;
+using plat::Surface;
+
+constexpr uint32_t kSentinel = 0xFF102030u;
+
+Surface pattern(int w, int h) {
+    Surface s(w, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) s.row(y)[x] = 0xFF000000u | static_cast<uint32_t>((x * 7 + y * 13) & 0xFF) << 8 | 0x40;
+    return s;
+}
+
+TEST(DeviceContextTest, MemoryContextDrawsOnlyIntoItsSelectedBitmap) {
+    auto dc = DeviceContext::createCompatible();
+    ASSERT_TRUE(dc);
+    EXPECT_TRUE(dc->isMemory());
+    EXPECT_FALSE(dc->fillRect(Rect::ofSize(0, 0, 4, 4)));
+    EXPECT_TRUE(dc->clipBox().isEmpty());
+
+    auto bitmap = DeviceContext::createCompatibleBitmap(3, 2);
+    ASSERT_TRUE(bitmap);
+    EXPECT_EQ(bitmap->pixels, std::vector<uint32_t>(6, 0xFF000000u));
+    EXPECT_EQ(dc->selectBitmap(bitmap.get()), nullptr);
+    EXPECT_EQ(dc->clipBox(), Rect::ofSize(0, 0, 3, 2));
+    EXPECT_TRUE(dc->fillRect(Rect::ofSize(-5, -5, 50, 50), &plat::Brush::stock(plat::Brush::Stock::White)));
+    EXPECT_EQ(bitmap->pixels, std::vector<uint32_t>(6, 0xFFFFFFFFu));
+    EXPECT_EQ(dc->selectBitmap(nullptr), bitmap.get());
+
+    Surface window(2, 2);
+    DeviceContext onWindow(window);
+    EXPECT_EQ(onWindow.selectBitmap(bitmap.get()), nullptr);
+    EXPECT_EQ(onWindow.target(), &window);
+}
+
+TEST(DeviceContextTest, CompatibleBitmapSidesAreCapped) {
+    struct Case { int w, h; bool made; };
+    for (const Case& c : {Case{1, 1, true}, Case{plat::kMaxBitmapSide, 1, true}, Case{0, 5, false},
+                          Case{5, -1, false}, Case{plat::kMaxBitmapSide + 1, 1, false}, Case{1, plat::kMaxBitmapSide + 1, false}}) {
+        EXPECT_EQ(DeviceContext::createCompatibleBitmap(c.w, c.h) != nullptr, c.made) << c.w << "x" << c.h;
+    }
+}
+
+TEST(DeviceContextTest, SelectingAClipReplacesThePreviousOne) {
+    Surface s(20, 10, kSentinel);
+    DeviceContext dc(s);
+    EXPECT_EQ(dc.clipBox(), Rect::ofSize(0, 0, 20, 10));
+    dc.selectClipRect(Rect::ofSize(2, 2, 4, 4));
+    dc.selectClipRect(Rect::ofSize(10, 0, 30, 30));  // wider than the surface, and apart from the first
+    EXPECT_EQ(dc.clipBox(), Rect(10, 0, 20, 10));
+    dc.fillRect(Rect::ofSize(0, 0, 20, 10), &plat::Brush::stock(plat::Brush::Stock::Black));
+    EXPECT_EQ(inkBounds(s, kSentinel), Rect(10, 0, 20, 10));
+    dc.clearClip();
+    EXPECT_EQ(dc.clipBox(), Rect::ofSize(0, 0, 20, 10));
+}
+
+// Every drawing call, each asked to draw over the whole surface, changes pixels only inside
+// the context's clip.
+TEST(DeviceContextTest, ClipIsHonouredByEveryDrawingCall) {
+    Surface source = pattern(40, 30);
+    source.row(3)[3] = plat::pixelOf(0xFC00FF);
+    Surface translucent(40, 30, 0x80FF0000u);
+    auto font = plat::Font::create({"Verdana", 18, 700, false, true});
+    ASSERT_TRUE(font);
+    DeviceContext sourceDc(source);
+    plat::Brush red(plat::rgb(255, 0, 0));
+
+    using Draw = std::function<void(DeviceContext&)>;
+    const std::vector<std::pair<std::string, Draw>> calls = {
+        {"fillRect", [&](DeviceContext& dc) { EXPECT_TRUE(dc.fillRect(Rect::ofSize(0, 0, 40, 30), &red)); }},
+        {"lineTo", [&](DeviceContext& dc) {
+             for (int y = 0; y < 30; ++y) { dc.moveTo(-1, y); EXPECT_TRUE(dc.lineTo(41, y)); }
+         }},
+        {"bitBlt", [&](DeviceContext& dc) { EXPECT_TRUE(dc.bitBlt(0, 0, 40, 30, sourceDc, 0, 0)); }},
+        {"transparentBlt", [&](DeviceContext& dc) { EXPECT_TRUE(dc.transparentBlt(0, 0, 40, 30, sourceDc, 0, 0, 0xFC00FF)); }},
+        {"alphaBlit", [&](DeviceContext& dc) { EXPECT_TRUE(dc.alphaBlit(0, 0, translucent)); }},
+        {"drawText", [&](DeviceContext& dc) {
+             dc.selectFont(font.get());
+             for (int y = -10; y < 30; y += 8) {
+                 Rect r = Rect::ofSize(-3, y, 46, 18);
+                 dc.drawText("WWWWWWWWWWWW", r, plat::DT_SINGLELINE);
+             }
+         }},
+        {"drawText opaque, no clip", [&](DeviceContext& dc) {
+             dc.selectFont(font.get());
+             dc.setBkMode(plat::BkMode::Opaque);
+             dc.setBkColor(plat::rgb(0, 0, 255));
+             for (int y = -10; y < 30; y += 8) {
+                 Rect r = Rect::ofSize(10, y, 2, 2);
+                 dc.drawText("WWW WWW WWW", r, plat::DT_NOCLIP | plat::DT_CENTER);
+             }
+         }},
+    };
+    const Rect clip = Rect::ofSize(12, 8, 15, 11);
+    for (const auto& [name, draw] : calls) {
+        Surface s(40, 30, kSentinel);
+        DeviceContext dc(s);
+        dc.setTextColor(plat::rgb(255, 255, 255));
+        dc.selectClipRect(clip);
+        draw(dc);
+        const Rect ink = inkBounds(s, kSentinel);
+        EXPECT_FALSE(ink.isEmpty()) << name << " drew nothing";
+        EXPECT_EQ(ink.intersect(clip), ink) << name << " drew outside the clip";
+    }
+}
+
+// Colour key: only pixels whose colour is exactly the key are left out, whatever their alpha.
+TEST(DeviceContextTest, TransparentBltDropsExactlyTheKeyColour) {
+    const plat::Color key = 0xFC00FF;
+    const std::vector<uint32_t> sourcePixels = {0xFFFF00FCu, 0xFFFF00FDu, 0x00FF00FCu, 0xFFFE00FCu, 0xFF000000u, 0x7F123456u};
+    const std::vector<uint32_t> expected = {kSentinel, 0xFFFF00FDu, kSentinel, 0xFFFE00FCu, 0xFF000000u, 0x7F123456u};
+    Surface source(3, 2);
+    source.pixels = sourcePixels;
+    Surface s(3, 2, kSentinel);
+    DeviceContext dc(s);
+    DeviceContext sourceDc(source);
+    ASSERT_TRUE(dc.transparentBlt(0, 0, 3, 2, sourceDc, 0, 0, key));
+    EXPECT_EQ(s.pixels, expected);
+}
+
+TEST(DeviceContextTest, AlphaBlitIsSourceOverWithStraightAlpha) {
+    struct Case { uint32_t dst, src, expected; };
+    const Case cases[] = {
+        {0xFF0000FFu, 0xFFFF0000u, 0xFFFF0000u},  // opaque source replaces
+        {0xFF0000FFu, 0x00FF0000u, 0xFF0000FFu},  // transparent source leaves the pixel
+        {0xFF0000FFu, 0x80FF0000u, 0xFF80007Fu},  // half red over blue
+        {0xFFFFFFFFu, 0x40000000u, 0xFFBFBFBFu},  // a quarter black over white
+        {0x00000000u, 0x80FF0000u, 0x80FF0000u},  // over nothing the source stays as it is
+        {0x800000FFu, 0x80FF0000u, 0xC0AA0055u},  // half over half: alpha 3/4, colour 2:1
+    };
+    for (const Case& c : cases) {
+        Surface s(1, 1, c.dst);
+        Surface picture(1, 1, c.src);
+        DeviceContext dc(s);
+        ASSERT_TRUE(dc.alphaBlit(0, 0, picture));
+        EXPECT_EQ(s.pixels[0], c.expected) << std::hex << c.dst << " " << c.src;
+    }
+}
+
+TEST(DeviceContextTest, BlitsCopyTheOverlapOfSourceAndTarget) {
+    Surface source = pattern(8, 8);
+    Surface s(10, 10, kSentinel);
+    DeviceContext dc(s);
+    DeviceContext sourceDc(source);
+    // Reads past the source's right and bottom edges leave those pixels alone.
+    ASSERT_TRUE(dc.bitBlt(4, 5, 10, 10, sourceDc, 2, 3));
+    EXPECT_EQ(inkBounds(s, kSentinel), Rect(4, 5, 10, 10));
+    EXPECT_EQ(s.row(5)[4], source.row(3)[2]);
+    EXPECT_EQ(s.row(9)[9], source.row(7)[7]);
+    // Negative source positions start the copy further in.
+    Surface t(10, 10, kSentinel);
+    DeviceContext tdc(t);
+    ASSERT_TRUE(tdc.bitBlt(0, 0, 4, 4, sourceDc, -2, -1));
+    EXPECT_EQ(inkBounds(t, kSentinel), Rect(2, 1, 4, 4));
+    EXPECT_EQ(t.row(1)[2], source.row(0)[0]);
+}
+
+TEST(DeviceContextTest, BitBltWithinOneSurfaceMovesPixelsWithoutSmearing) {
+    Surface s = pattern(6, 6);
+    const Surface before = s;
+    DeviceContext dc(s);
+    ASSERT_TRUE(dc.bitBlt(1, 2, 5, 4, dc, 0, 0));  // down and right
+    for (int y = 2; y < 6; ++y)
+        for (int x = 1; x < 6; ++x) EXPECT_EQ(s.row(y)[x], before.row(y - 2)[x - 1]) << x << "," << y;
+    Surface u = pattern(6, 6);
+    const Surface original = u;
+    DeviceContext udc(u);
+    ASSERT_TRUE(udc.bitBlt(0, 0, 5, 4, udc, 1, 2));  // up and left
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 5; ++x) EXPECT_EQ(u.row(y)[x], original.row(y + 2)[x + 1]) << x << "," << y;
+}
+
+TEST(DeviceContextTest, LinesOfAClosedOutlineCoverEveryEdgePixelOnce) {
+    Surface s(8, 6, kSentinel);
+    DeviceContext dc(s);
+    plat::Pen white(plat::rgb(255, 255, 255));
+    dc.selectPen(&white);
+    dc.moveTo(1, 1);
+    for (auto [x, y] : {std::pair{6, 1}, {6, 4}, {1, 4}, {1, 1}}) ASSERT_TRUE(dc.lineTo(x, y));
+    for (int y = 0; y < 6; ++y) {
+        for (int x = 0; x < 8; ++x) {
+            const bool edge = (x >= 1 && x <= 6 && (y == 1 || y == 4)) || (y >= 1 && y <= 4 && (x == 1 || x == 6));
+            EXPECT_EQ(s.row(y)[x], edge ? 0xFFFFFFFFu : kSentinel) << x << "," << y;
+        }
+    }
+    // A line stops short of its end point, which becomes the current point.
+    Surface t(5, 1, kSentinel);
+    DeviceContext tdc(t);
+    tdc.moveTo(0, 0);
+    tdc.lineTo(3, 0);
+    EXPECT_EQ(inkBounds(t, kSentinel), Rect(0, 0, 3, 1));
+    EXPECT_EQ(tdc.moveTo(0, 0), (plat::Point{3, 0}));
+}
+
+TEST(DeviceContextTest, HollowBrushFillsNothingAndDefaultBrushIsWhite) {
+    Surface s(4, 4, kSentinel);
+    DeviceContext dc(s);
+    EXPECT_TRUE(dc.fillRect(Rect::ofSize(0, 0, 4, 4), &plat::Brush::stock(plat::Brush::Stock::Hollow)));
+    EXPECT_EQ(inkBounds(s, kSentinel), Rect{});
+    EXPECT_TRUE(dc.fillRect(Rect::ofSize(1, 1, 2, 2)));
+    EXPECT_EQ(s.row(1)[1], 0xFFFFFFFFu);
+    EXPECT_EQ(dc.selectBrush(nullptr), &plat::Brush::stock(plat::Brush::Stock::White));
+    EXPECT_FALSE(dc.fillRect(Rect::ofSize(0, 0, 1, 1)));
+}
+
+} // namespace
