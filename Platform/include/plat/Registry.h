@@ -43,17 +43,18 @@ struct RegistryValue {
 // operation on it then fails. Copies name the same key.
 class RegistryKey {
 public:
-    // An existing key; nothing when any part of the path is missing or the path is empty.
+    // An existing key; nothing when any part of the path is missing. Empty names between
+    // backslashes are skipped, so an empty path names the root itself.
     [[nodiscard]] static std::optional<RegistryKey> open(RegistryRoot root, std::string_view path);
     // A key made with its missing parents when it does not exist (a volatile one, and its new
-    // parents, stay in memory only). Fails for an empty name and for a lasting key under a volatile
-    // one, and when the store cannot be written.
+    // parents, stay in memory only). Fails for a name longer than REGISTRY_NAME_LIMIT, for a
+    // lasting key under a volatile one, and when the store cannot be written.
     [[nodiscard]] static std::optional<RegistryKey> create(RegistryRoot root, std::string_view path,
                                                            bool isVolatile = false);
     // The same, relative to this key.
     [[nodiscard]] std::optional<RegistryKey> openSubKey(std::string_view path) const;
     [[nodiscard]] std::optional<RegistryKey> createSubKey(std::string_view path, bool isVolatile = false) const;
-    // Deletes a subkey with everything below it; false when it does not exist.
+    // Deletes a subkey with everything below it; false when it does not exist or is the root.
     [[nodiscard]] bool deleteSubKey(std::string_view path) const;
 
     // Whether the key still exists, and whether it is volatile.

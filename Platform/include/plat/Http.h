@@ -1,0 +1,124 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace plat {
+
+// What the worker thread of an HTTP session reports while an exchange runs. The numbers are
+// the ones the transport above expects.
+enum class HttpStatus : uint32_t {
+    // The server's connection went away before the exchange was over.
+    ClosingConnection = 50,
+    // The request was sent and the response headers are in (or the exchange failed before
+    // them), or bytes that a pending query waited for have arrived, or the body has ended.
+    RequestComplete = 100,
+};
+
+// Options of one request.
+enum HttpFlags : unsigned {
+    HTTP_FLAG_RELOAD = 1,          // always from the server (this layer never caches)
+    HTTP_FLAG_KEEP_CONNECTION = 2, // ask the server to keep the connection for the next request
+    HTTP_FLAG_SECURE = 4,          // TLS, with the server's certificate and name checked in full
+};
+
+enum class HttpResult {
+    Ok,      // the answer is valid
+    Pending, // nothing yet; a RequestComplete report follows when there is
+    Failed,  // the exchange failed or was closed
+};
+
+struct HttpAvailable {
+    HttpResult result;
+    uint32_t bytes; // with Ok: bytes ready to read; 0 means the body has ended
+};
+
+class HttpExchange;
+
+// One open request. Its exchange runs on the session's worker thread; the query and read
+// operations below may be called from the status callback (that thread) or from any other.
+class HttpRequest {
+public:
+    explicit HttpRequest(std::shared_ptr<HttpExchange> exchange);
+    HttpRequest(const HttpRequest&) = delete;
+    HttpRequest& operator=(const HttpRequest&) = delete;
+    // Closes the request (see close).
+    ~HttpRequest();
+
+    // Starts the exchange: headers is a block of "Name: value\r\n" lines, body is copied.
+    // Returns at once; false when the request was already sent or closed.
+    [[nodiscard]] bool send(std::string_view headers, std::string_view body);
+
+    // The Content-Length header of the response, when the headers are in and carry one.
+    [[nodiscard]] std::optional<std::string> contentLength() const;
+    // The response's status code; 0 before the headers are in.
+    [[nodiscard]] int statusCode() const;
+
+    [[nodiscard]] HttpAvailable queryDataAvailable();
+    // Copies up to size body bytes into buffer; false when the exchange failed or was closed.
+    [[nodiscard]] bool read(void* buffer, uint32_t size, uint32_t& bytesRead);
+
+    // Aborts the exchange. No status report starts after close returns, and one that is under
+    // way on another thread has ended by then. Safe to call from the status callback.
+    void close();
+
+private:
+    std::shared_ptr<HttpExchange> exchange_;
+};
+
+class HttpWorker;
+
+// A session with one server: one worker thread, one exchange at a time, connections kept
+// between exchanges when the request asks for it.
+class HttpSession {
+public:
+    using StatusCallback = std::function<void(HttpStatus)>;
+
+    // The agent name goes out as the User-Agent header.
+    explicit HttpSession(std::string agent);
+    HttpSession(const HttpSession&) = delete;
+    HttpSession& operator=(const HttpSession&) = delete;
+    // Ends the exchange under way and the worker thread; never call it from the callback.
+    ~HttpSession();
+
+    // Set before the first request; called on the worker thread.
+    void setStatusCallback(StatusCallback callback);
+
+    // The server of later requests. False for an empty host, a host text that is not a name or
+    // address, or port 0. Nothing goes on the network here.
+    [[nodiscard]] bool connect(std::string host, uint16_t port);
+
+    // Opens a request with the verb ("GET", "POST"), the path (a "/" is put in front when it
+    // has none) and accepted types for the Accept header; null without a server or while the
+    // previous request of this session is still open.
+    [[nodiscard]] std::unique_ptr<HttpRequest> openRequest(std::string verb, std::string path,
+                                                           std::string accept, unsigned flags);
+
+    // A response body larger than this fails the exchange. 8 MiB unless set.
+    void setMaxBodySize(uint64_t bytes);
+    // An exchange fails when connecting takes longer than connectMs, or when no byte moves for
+    // stallMs. 20 s and 30 s unless set.
+    void setTimeouts(long connectMs, long stallMs);
+
+    // The file of certificate authorities that TLS trusts, for every session of the process.
+    // Empty (the default unless $ZORVETTA_CA_FILE names one) means the system's authorities.
+    static void setCertificateAuthorities(std::string caFile);
+    [[nodiscard]] static std::string certificateAuthorities();
+
+private:
+    std::shared_ptr<HttpWorker> worker_;
+    StatusCallback callback_;
+    std::string agent_;
+    std::string host_;
+    uint16_t port_ = 0;
+    uint64_t maxBody_ = 8u << 20;
+    long connectMs_ = 20000;
+    long stallMs_ = 30000;
+    std::weak_ptr<HttpExchange> open_;
+};
+
+} // namespace plat

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "plat/Registry.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+struct sqlite3;
+
+namespace plat {
+
+// The durable part of the registry in one SQLite file: a table of keys (each under its parent, in
+// the order made) and a table of values (each under its key, in the order made). Every change is
+// one transaction, so a process killed at any moment leaves the old or the new state. All SQL
+// takes its data through bound parameters.
+class RegistryStore {
+public:
+    struct KeyRow {
+        int64_t id = 0;
+        int64_t parent = 0; // 0 for the two roots
+        std::string name;
+    };
+    struct ValueRow {
+        int64_t key = 0;
+        RegistryValue value;
+    };
+    // The fixed ids of the two roots.
+    static constexpr int64_t CURRENT_USER_ID = 1;
+    static constexpr int64_t LOCAL_MACHINE_ID = 2;
+
+    RegistryStore() = default;
+    ~RegistryStore();
+    RegistryStore(const RegistryStore&) = delete;
+    RegistryStore& operator=(const RegistryStore&) = delete;
+
+    // Opens the file (making it when missing) and reads every key and value, in order. A file that
+    // is not a sound store is renamed aside and an empty one made in its place.
+    Registry::LoadReport open(const std::filesystem::path& file, std::vector<KeyRow>& keys,
+                              std::vector<ValueRow>& values);
+    void close();
+    bool isOpen() const { return db_ != nullptr; }
+
+    // Runs the body as one transaction: committed when it answers true, else rolled back.
+    [[nodiscard]] bool transact(const std::function<bool()>& body);
+    // Inside a transaction.
+    [[nodiscard]] int64_t insertKey(int64_t parent, const std::string& name); // 0 on failure
+    [[nodiscard]] bool deleteKey(int64_t id);                                 // its values too
+    [[nodiscard]] bool putValue(int64_t key, const RegistryValue& value);     // in place when it exists
+    [[nodiscard]] bool deleteValue(int64_t key, const std::string& name);
+
+private:
+    enum class Check { Sound, Empty, Damaged };
+    Check readAll(std::vector<KeyRow>& keys, std::vector<ValueRow>& values, std::string& problem);
+    bool createSchema();
+    bool exec(const char* sql);
+
+    sqlite3* db_ = nullptr;
+};
+
+} // namespace plat

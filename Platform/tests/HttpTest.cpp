@@ -1,0 +1,376 @@
+#include "plat/Http.h"
+
+#include "Service.h"
+#include "TestCertificates.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cctype>
+#include <chrono>
+#include <condition_variable>
+#include <filesystem>
+#include <mutex>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+using namespace std::chrono_literals;
+using plat::HttpResult;
+using plat::HttpStatus;
+
+constexpr auto kWait = 20s;
+constexpr unsigned kServiceFlags = plat::HTTP_FLAG_RELOAD | plat::HTTP_FLAG_KEEP_CONNECTION;
+const std::string kBatch = R"(<kelotalkRequest version="1.5">
+ <request>
+  <breakTimerConfigRequest/></request></kelotalkRequest>)";
+
+struct Outcome {
+    bool finished = false; // the body ended
+    bool failed = false;   // a query, read or report said the exchange failed
+    int status = 0;
+    std::optional<std::string> length;
+    std::string body;
+    std::vector<HttpStatus> reports;
+};
+
+// Reads an exchange the way the client's transport does: on each report the headers first,
+// then whatever the session holds, until the body ends or the exchange fails.
+class Reader {
+public:
+    explicit Reader(plat::HttpSession& session) : session_(session) {
+        session_.setStatusCallback([this](HttpStatus s) { onStatus(s); });
+    }
+
+    [[nodiscard]] bool start(const std::string& verb, const std::string& path, const std::string& body,
+                             unsigned flags, const std::string& headers = "Content-Type: application/xml\r\n") {
+        std::lock_guard guard(lock_);
+        outcome_ = {};
+        headersSeen_ = false;
+        request_ = session_.openRequest(verb, path, "*/*", flags);
+        return request_ && request_->send(headers, body);
+    }
+
+    [[nodiscard]] Outcome wait() {
+        std::unique_lock guard(lock_);
+        const bool ended = done_.wait_for(guard, kWait, [this] { return outcome_.finished || outcome_.failed; });
+        EXPECT_TRUE(ended) << "the exchange did not end in time";
+        auto request = std::move(request_);
+        const auto outcome = outcome_;
+        guard.unlock();
+        // Closed without the lock: closing waits for a report under way, which needs it.
+        request.reset();
+        return outcome;
+    }
+
+    [[nodiscard]] plat::HttpRequest* request() { return request_.get(); }
+
+private:
+    void onStatus(HttpStatus s) {
+        std::lock_guard guard(lock_);
+        outcome_.reports.push_back(s);
+        if (s == HttpStatus::ClosingConnection) {
+            end(false);
+            return;
+        }
+        if (!headersSeen_) {
+            headersSeen_ = true;
+            outcome_.status = request_->statusCode();
+            outcome_.length = request_->contentLength();
+            if (outcome_.status == 0) {
+                end(false);
+                return;
+            }
+        }
+        for (;;) {
+            const auto available = request_->queryDataAvailable();
+            if (available.result == HttpResult::Pending) {
+                return;
+            }
+            if (available.result == HttpResult::Failed || available.bytes == 0) {
+                end(available.result == HttpResult::Ok);
+                return;
+            }
+            std::string chunk(available.bytes, '\0');
+            uint32_t got = 0;
+            ASSERT_TRUE(request_->read(chunk.data(), available.bytes, got));
+            outcome_.body.append(chunk, 0, got);
+        }
+    }
+
+    void end(bool ok) {
+        (ok ? outcome_.finished : outcome_.failed) = true;
+        done_.notify_all();
+    }
+
+    plat::HttpSession& session_;
+    std::mutex lock_;
+    std::condition_variable done_;
+    std::unique_ptr<plat::HttpRequest> request_;
+    bool headersSeen_ = false;
+    Outcome outcome_;
+};
+
+kelosvc::Options serviceOptions() {
+    kelosvc::Options options;
+    options.fixtures = std::filesystem::path(KELO_SERVICE_FIXTURES) / "default";
+    options.keepAliveSeconds = 1;
+    options.bitRateBytesPerSecond = 20'000'000;
+    return options;
+}
+
+class HttpAgainstService : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string error;
+        ASSERT_TRUE(service.start(error)) << error;
+        ASSERT_TRUE(session.connect("127.0.0.1", static_cast<uint16_t>(service.port())));
+    }
+
+    [[nodiscard]] Outcome post(const std::string& body = kBatch) {
+        EXPECT_TRUE(reader.start("POST", "/?action=kelotalk&pad=0", body, kServiceFlags));
+        return reader.wait();
+    }
+
+    kelosvc::Service service{serviceOptions()};
+    plat::HttpSession session{"Torvan"};
+    Reader reader{session};
+};
+
+TEST_F(HttpAgainstService, SendsExactlyTheRequestItIsGiven)
+{
+    const auto outcome = post();
+    ASSERT_TRUE(outcome.finished);
+    const auto received = service.received();
+    ASSERT_EQ(received.size(), 1u);
+    ASSERT_TRUE(received[0].rawExact);
+    const std::string expected = "POST /?action=kelotalk&pad=0 HTTP/1.1\r\n"
+                                 "Host: 127.0.0.1:" + std::to_string(service.port()) + "\r\n"
+                                 "User-Agent: Torvan\r\n"
+                                 "Accept: */*\r\n"
+                                 "Content-Type: application/xml\r\n"
+                                 "Connection: Keep-Alive\r\n"
+                                 "Content-Length: " + std::to_string(kBatch.size()) + "\r\n"
+                                 "\r\n" + kBatch;
+    EXPECT_EQ(received[0].raw, expected);
+}
+
+TEST_F(HttpAgainstService, DeliversTheWholeBodyWithItsStatusAndLength)
+{
+    const auto outcome = post();
+    ASSERT_TRUE(outcome.finished);
+    EXPECT_EQ(outcome.status, 200);
+    ASSERT_TRUE(outcome.length.has_value());
+    EXPECT_EQ(*outcome.length, std::to_string(outcome.body.size()));
+    EXPECT_NE(outcome.body.find("<breakTimerConfigResponse warning=\"3600\" shutdown=\"120\"/>"),
+              std::string::npos);
+    EXPECT_EQ(outcome.reports.front(), HttpStatus::RequestComplete);
+}
+
+TEST_F(HttpAgainstService, RunsOneExchangeAfterTheOtherOnTheSameSession)
+{
+    for (int i = 0; i < 3; ++i) {
+        const auto outcome = post();
+        EXPECT_TRUE(outcome.finished) << "exchange " << i;
+    }
+    EXPECT_EQ(service.received().size(), 3u);
+}
+
+TEST_F(HttpAgainstService, PutsASlashBeforeAPathWithoutOne)
+{
+    ASSERT_TRUE(reader.start("GET", "dev/test/bitrate_test_file_Bindings.dll", "", kServiceFlags, ""));
+    const auto outcome = reader.wait();
+    ASSERT_TRUE(outcome.finished);
+    EXPECT_EQ(outcome.body.size(), 204800u);
+}
+
+struct FaultCase {
+    const char* command;
+    int status;       // status the reader sees; 0 when the headers never arrive
+    bool finished;    // the body ends normally (a complete exchange at this layer)
+};
+
+void PrintTo(const FaultCase& c, std::ostream* os) { *os << c.command; }
+
+class HttpFaults : public HttpAgainstService, public ::testing::WithParamInterface<FaultCase> {};
+
+TEST_P(HttpFaults, EndsEveryExchangeAndKeepsServing)
+{
+    const auto& c = GetParam();
+    session.setMaxBodySize(1 << 20);
+    std::string error;
+    ASSERT_TRUE(service.command(c.command, error)) << error;
+    const auto outcome = post();
+    EXPECT_EQ(outcome.status, c.status) << c.command;
+    EXPECT_EQ(outcome.finished, c.finished) << c.command;
+    EXPECT_NE(outcome.finished, outcome.failed) << c.command;
+    const auto next = post();
+    EXPECT_TRUE(next.finished) << "after " << c.command;
+    EXPECT_EQ(next.status, 200);
+}
+
+INSTANTIATE_TEST_SUITE_P(Commands, HttpFaults, ::testing::Values(
+    FaultCase{"status 500", 500, true},
+    FaultCase{"status 404", 404, true},
+    FaultCase{"garbage", 200, true},
+    FaultCase{"drop", 0, false},
+    FaultCase{"truncate 40", 200, false},
+    FaultCase{"announce 9223372036854775807", 0, false},
+    FaultCase{"announce 2097152", 0, false},
+    FaultCase{"oversize 3000000", 0, false},
+    FaultCase{"chunked-oversize 3000000", 200, false},
+    FaultCase{"chunked", 200, true},
+    FaultCase{"slow 300", 200, true}),
+    [](const auto& info) {
+        std::string name = info.param.command;
+        std::replace_if(name.begin(), name.end(), [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); }, '_');
+        return name;
+    });
+
+TEST_F(HttpAgainstService, ReportsAServerThatIsNotThereAsAFailureBeforeTheHeaders)
+{
+    plat::HttpSession lonely("Torvan");
+    Reader r(lonely);
+    // A port that was free a moment ago and has nothing listening now.
+    kelosvc::Service gone(serviceOptions());
+    std::string error;
+    ASSERT_TRUE(gone.start(error));
+    const auto port = static_cast<uint16_t>(gone.port());
+    gone.stop();
+    ASSERT_TRUE(lonely.connect("127.0.0.1", port));
+    ASSERT_TRUE(r.start("POST", "/", kBatch, kServiceFlags));
+    const auto outcome = r.wait();
+    EXPECT_TRUE(outcome.failed);
+    EXPECT_EQ(outcome.status, 0);
+    EXPECT_FALSE(outcome.length.has_value());
+}
+
+TEST_F(HttpAgainstService, StopsReportingOnceClosed)
+{
+    std::string error;
+    ASSERT_TRUE(service.command("slow 400", error));
+    std::atomic<int> reports{0};
+    plat::HttpSession counted("Torvan");
+    counted.setStatusCallback([&](HttpStatus) { ++reports; });
+    ASSERT_TRUE(counted.connect("127.0.0.1", static_cast<uint16_t>(service.port())));
+    auto request = counted.openRequest("POST", "/?action=kelotalk&pad=0", "*/*", kServiceFlags);
+    ASSERT_TRUE(request);
+    ASSERT_TRUE(request->send("Content-Type: application/xml\r\n", kBatch));
+    std::this_thread::sleep_for(100ms);
+    request->close();
+    EXPECT_EQ(request->queryDataAvailable().result, HttpResult::Failed);
+    std::this_thread::sleep_for(600ms);
+    EXPECT_EQ(reports.load(), 0);
+    // The session takes the next request while the closed one winds down.
+    auto next = counted.openRequest("POST", "/?action=kelotalk&pad=0", "*/*", kServiceFlags);
+    ASSERT_TRUE(next);
+    ASSERT_TRUE(next->send("Content-Type: application/xml\r\n", kBatch));
+    const auto deadline = std::chrono::steady_clock::now() + kWait;
+    while (reports.load() == 0 && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(10ms);
+    }
+    EXPECT_GT(reports.load(), 0);
+}
+
+TEST(HttpSession, RefusesWhatWouldChangeTheRequest)
+{
+    plat::HttpSession session("Torvan");
+    EXPECT_FALSE(session.openRequest("GET", "/", "*/*", 0)) << "no server yet";
+    for (const char* host : {"", "a b", "evil.example/path", "user@host", "host\r\n", "[::1"}) {
+        EXPECT_FALSE(session.connect(host, 80)) << host;
+    }
+    EXPECT_FALSE(session.connect("localhost", 0));
+    ASSERT_TRUE(session.connect("[::1]", 80));
+    ASSERT_TRUE(session.connect("127.0.0.1", 80));
+    EXPECT_FALSE(session.openRequest("GET", "/a b", "*/*", 0));
+    EXPECT_FALSE(session.openRequest("GET", "/a\r\nX: y", "*/*", 0));
+    EXPECT_FALSE(session.openRequest("get", "/", "*/*", 0));
+    EXPECT_FALSE(session.openRequest("GET", "/", "*/*\r\nX: y", 0));
+    auto request = session.openRequest("GET", "/", "*/*", 0);
+    ASSERT_TRUE(request);
+    EXPECT_FALSE(session.openRequest("GET", "/", "*/*", 0)) << "one open request at a time";
+    EXPECT_FALSE(request->send("X-One: 1\r\nX-Two: 2\rX-Three: 3\r\n", "")) << "a bare CR in a header";
+    request->close();
+    EXPECT_TRUE(session.openRequest("GET", "/", "*/*", 0));
+}
+
+// TLS: the certificate is checked against the authorities the session trusts and the name.
+class HttpTls : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        dir = std::filesystem::temp_directory_path() / ("zorvetta-tls-" + std::to_string(::getpid()));
+        std::string error;
+        auto made = kelosvc::makeTestCertificates(dir, error);
+        ASSERT_TRUE(made) << error;
+        certificates = *made;
+    }
+    static void TearDownTestSuite() {
+        std::error_code ec;
+        std::filesystem::remove_all(dir, ec);
+        plat::HttpSession::setCertificateAuthorities("");
+    }
+
+    static inline std::filesystem::path dir;
+    static inline kelosvc::TestCertificates certificates;
+};
+
+struct TlsCase {
+    const char* name;
+    std::filesystem::path kelosvc::TestCertificates::*cert;
+    std::filesystem::path kelosvc::TestCertificates::*key;
+    bool accepted;
+};
+
+void PrintTo(const TlsCase& c, std::ostream* os) { *os << c.name; }
+
+class HttpTlsCases : public HttpTls, public ::testing::WithParamInterface<TlsCase> {};
+
+TEST_P(HttpTlsCases, AcceptsOnlyATrustedCertificateForTheName)
+{
+    const auto& c = GetParam();
+    plat::HttpSession::setCertificateAuthorities(certificates.authority.string());
+    auto options = serviceOptions();
+    options.certFile = (certificates.*c.cert).string();
+    options.keyFile = (certificates.*c.key).string();
+    kelosvc::Service service(options);
+    std::string error;
+    ASSERT_TRUE(service.start(error)) << error;
+    plat::HttpSession session("Torvan");
+    Reader reader(session);
+    ASSERT_TRUE(session.connect("localhost", static_cast<uint16_t>(service.port())));
+    ASSERT_TRUE(reader.start("POST", "/?action=kelotalk&pad=0", kBatch, kServiceFlags | plat::HTTP_FLAG_SECURE));
+    const auto outcome = reader.wait();
+    EXPECT_EQ(outcome.finished, c.accepted) << c.name;
+    EXPECT_EQ(outcome.status, c.accepted ? 200 : 0) << c.name;
+    EXPECT_EQ(service.received().size(), c.accepted ? 1u : 0u) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Certificates, HttpTlsCases, ::testing::Values(
+    TlsCase{"valid", &kelosvc::TestCertificates::localhostCert, &kelosvc::TestCertificates::localhostKey, true},
+    TlsCase{"other name", &kelosvc::TestCertificates::otherNameCert, &kelosvc::TestCertificates::otherNameKey, false},
+    TlsCase{"untrusted", &kelosvc::TestCertificates::untrustedCert, &kelosvc::TestCertificates::untrustedKey, false}),
+    [](const auto& info) {
+        std::string name = info.param.name;
+        std::replace(name.begin(), name.end(), ' ', '_');
+        return name;
+    });
+
+TEST_F(HttpTls, PlainRequestsToATlsServerFail)
+{
+    auto options = serviceOptions();
+    options.certFile = certificates.localhostCert.string();
+    options.keyFile = certificates.localhostKey.string();
+    kelosvc::Service service(options);
+    std::string error;
+    ASSERT_TRUE(service.start(error)) << error;
+    plat::HttpSession session("Torvan");
+    Reader reader(session);
+    ASSERT_TRUE(session.connect("localhost", static_cast<uint16_t>(service.port())));
+    ASSERT_TRUE(reader.start("POST", "/?action=kelotalk&pad=0", kBatch, kServiceFlags));
+    const auto outcome = reader.wait();
+    EXPECT_FALSE(outcome.finished && outcome.status == 200);
+}
+
+} // namespace

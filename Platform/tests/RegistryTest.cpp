@@ -1,0 +1,506 @@
+#include "plat/Registry.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <atomic>
+#include <csignal>
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <mutex>
+#include <random>
+#include <set>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <thread>
+#include <tuple>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace {
+
+using plat::Registry;
+using plat::RegistryKey;
+using plat::RegistryNotification;
+using plat::RegistryRoot;
+using plat::RegistryValue;
+
+std::filesystem::path freshDir(const std::string& name)
+{
+    auto dir = std::filesystem::temp_directory_path() / ("zorvetta-registry-" + std::to_string(getpid()) + "-" + name);
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    return dir;
+}
+
+// ---- The writer that the crash test kills --------------------------------------------------------
+
+// One step of the writer's fixed sequence.
+struct Op {
+    enum Kind { CreateKey, SetText, SetNumber, DeleteKey } kind;
+    std::string path;
+    std::string name;
+    std::string text;
+    uint32_t number = 0;
+};
+
+std::string bigText(size_t i)
+{
+    std::string s = "round " + std::to_string(i) + ":";
+    while (s.size() < 6000)
+        s += static_cast<char>('a' + (s.size() + i) % 26);
+    return s;
+}
+
+// The i-th operation: rounds of a new key with ten values, the deletion of the previous round's key
+// (one write that removes eleven rows), a counter and a large text.
+Op writerOp(size_t index)
+{
+    constexpr size_t perRound = 14;
+    size_t round = index / perRound, step = index % perRound;
+    std::string tree = "Software\\Crash\\Tree" + std::to_string(round);
+    if (step == 0)
+        return {Op::CreateKey, tree, "", "", 0};
+    if (step <= 10)
+        return {Op::SetText, tree, "v" + std::to_string(step - 1), bigText(round * 10 + step).substr(0, 300), 0};
+    if (step == 11)
+        return round == 0 ? Op{Op::SetNumber, "Software\\Crash", "first", "", 1}
+                          : Op{Op::DeleteKey, "Software\\Crash\\Tree" + std::to_string(round - 1), "", "", 0};
+    if (step == 12)
+        return {Op::SetNumber, "Software\\Crash", "n", "", static_cast<uint32_t>(round + 1)};
+    return {Op::SetText, "Software\\Crash", "text", bigText(round), 0};
+}
+
+bool apply(const Op& op)
+{
+    switch (op.kind) {
+    case Op::CreateKey:
+        return RegistryKey::create(RegistryRoot::CurrentUser, op.path).has_value();
+    case Op::SetText: {
+        auto key = RegistryKey::create(RegistryRoot::CurrentUser, op.path);
+        return key && key->setString(op.name, op.text);
+    }
+    case Op::SetNumber: {
+        auto key = RegistryKey::create(RegistryRoot::CurrentUser, op.path);
+        return key && key->setDword(op.name, op.number);
+    }
+    case Op::DeleteKey: {
+        auto parent = RegistryKey::open(RegistryRoot::CurrentUser, "");
+        return parent && parent->deleteSubKey(op.path);
+    }
+    }
+    return false;
+}
+
+// When started as the writer, the process writes until it is killed, telling the pipe of each
+// completed write with one byte.
+[[maybe_unused]] const bool writerStarted = [] {
+    const char* store = std::getenv("ZORVETTA_REGISTRY_WRITER");
+    const char* fd = std::getenv("ZORVETTA_REGISTRY_WRITER_FD");
+    if (!store || !fd)
+        return false;
+    Registry::load(store);
+    int out = std::atoi(fd);
+    for (size_t i = 0;; ++i) {
+        if (!apply(writerOp(i)))
+            _exit(3);
+        char done = 1;
+        if (write(out, &done, 1) != 1)
+            _exit(4);
+    }
+}();
+
+// A model of the registry the writer leaves after some operations: keys and (key, name) -> value.
+struct Model {
+    std::set<std::string> keys;
+    std::map<std::pair<std::string, std::string>, std::string> values;
+
+    void addKeyWithParents(const std::string& path)
+    {
+        for (size_t p = path.find('\\'); p != std::string::npos; p = path.find('\\', p + 1))
+            keys.insert(path.substr(0, p));
+        keys.insert(path);
+    }
+    void apply(const Op& op)
+    {
+        if (op.kind == Op::DeleteKey) {
+            std::erase_if(keys, [&](const std::string& k) { return k == op.path || k.starts_with(op.path + "\\"); });
+            std::erase_if(values, [&](const auto& v) { return v.first.first == op.path; });
+            return;
+        }
+        addKeyWithParents(op.path);
+        if (op.kind == Op::SetText)
+            values[{op.path, op.name}] = "sz:" + op.text;
+        else if (op.kind == Op::SetNumber)
+            values[{op.path, op.name}] = "dw:" + std::to_string(op.number);
+    }
+    bool operator==(const Model&) const = default;
+};
+
+void snapshot(const RegistryKey& key, const std::string& path, Model& out)
+{
+    if (!path.empty())
+        out.keys.insert(path);
+    for (size_t i = 0; auto v = key.enumValue(i); ++i)
+        out.values[{path, v->name}] = v->type == plat::REG_DWORD ? "dw:" + std::to_string(v->dword) : "sz:" + v->text;
+    for (size_t i = 0; auto name = key.enumSubKey(i); ++i)
+        snapshot(*key.openSubKey(*name), path.empty() ? *name : path + "\\" + *name, out);
+}
+
+Model modelAfter(size_t ops)
+{
+    Model m;
+    for (size_t i = 0; i < ops; ++i)
+        m.apply(writerOp(i));
+    return m;
+}
+
+TEST(RegistryCrash, AWriterKilledAtAnyMomentLeavesTheOldOrTheNewState)
+{
+    auto dir = freshDir("crash");
+    std::mt19937 random(20240601);
+    for (int round = 0; round < 6; ++round) {
+        auto store = dir / ("store" + std::to_string(round) + ".db");
+        int fds[2];
+        ASSERT_EQ(pipe(fds), 0);
+        std::string storeEnv = "ZORVETTA_REGISTRY_WRITER=" + store.string();
+        std::string fdEnv = "ZORVETTA_REGISTRY_WRITER_FD=" + std::to_string(fds[1]);
+        std::vector<char*> env;
+        for (char** e = environ; *e; ++e)
+            env.push_back(*e);
+        env.push_back(storeEnv.data());
+        env.push_back(fdEnv.data());
+        env.push_back(nullptr);
+        char self[] = "/proc/self/exe";
+        char* argv[] = {self, nullptr};
+        pid_t child;
+        ASSERT_EQ(posix_spawn(&child, "/proc/self/exe", nullptr, nullptr, argv, env.data()), 0);
+        close(fds[1]);
+
+        // Let it get through a random number of writes, then kill it in the middle of the next ones.
+        size_t target = std::uniform_int_distribution<size_t>(1, 120)(random);
+        size_t acknowledged = 0;
+        char byte;
+        while (acknowledged < target && read(fds[0], &byte, 1) == 1)
+            ++acknowledged;
+        kill(child, SIGKILL);
+        int status = 0;
+        waitpid(child, &status, 0);
+        while (read(fds[0], &byte, 1) == 1)
+            ++acknowledged;
+        close(fds[0]);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "the writer stopped by itself, status " << status;
+
+        auto report = Registry::load(store);
+        ASSERT_EQ(report.result, Registry::LoadResult::Opened) << report.message;
+        Model found;
+        snapshot(*RegistryKey::open(RegistryRoot::CurrentUser, ""), "", found);
+        // Every acknowledged write is kept; the one under way when killed is whole or absent.
+        EXPECT_TRUE(found == modelAfter(acknowledged) || found == modelAfter(acknowledged + 1))
+            << "round " << round << " after " << acknowledged << " acknowledged writes";
+    }
+    std::filesystem::remove_all(dir);
+}
+
+// ---- Keys, values and order ----------------------------------------------------------------------
+
+class RegistryTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        dir = freshDir(::testing::UnitTest::GetInstance()->current_test_info()->name());
+        store = dir / "registry.db";
+        ASSERT_EQ(Registry::load(store).result, Registry::LoadResult::Created);
+    }
+    void TearDown() override { std::filesystem::remove_all(dir); }
+
+    static std::vector<std::string> valueNames(const RegistryKey& key)
+    {
+        std::vector<std::string> names;
+        for (size_t i = 0; auto v = key.enumValue(i); ++i)
+            names.push_back(v->name);
+        return names;
+    }
+    static std::vector<std::string> subKeyNames(const RegistryKey& key)
+    {
+        std::vector<std::string> names;
+        for (size_t i = 0; auto n = key.enumSubKey(i); ++i)
+            names.push_back(*n);
+        return names;
+    }
+
+    std::filesystem::path dir;
+    std::filesystem::path store;
+};
+
+TEST_F(RegistryTest, EnumeratesInTheOrderMadeBeforeAndAfterARestart)
+{
+    auto key = RegistryKey::create(RegistryRoot::CurrentUser, "Software\\Zorvetta");
+    ASSERT_TRUE(key);
+    for (const char* name : {"UID", "FTR", "Volume", "CID"})
+        ASSERT_TRUE(key->setString(name, std::string("value of ") + name));
+    ASSERT_TRUE(key->setString("FTR", "0"));       // replaced in its place
+    ASSERT_TRUE(key->deleteValue("Volume"));
+    ASSERT_TRUE(key->setString("Volume", "80"));   // made again: now last
+    for (const char* sub : {"override", "cache", "alpha"})
+        ASSERT_TRUE(key->createSubKey(sub));
+
+    std::vector<std::string> values{"UID", "FTR", "CID", "Volume"};
+    std::vector<std::string> subKeys{"override", "cache", "alpha"};
+    EXPECT_EQ(valueNames(*key), values);
+    EXPECT_EQ(subKeyNames(*key), subKeys);
+
+    Registry::load(store);
+    auto again = RegistryKey::open(RegistryRoot::CurrentUser, "Software\\Zorvetta");
+    ASSERT_TRUE(again);
+    EXPECT_EQ(valueNames(*again), values);
+    EXPECT_EQ(subKeyNames(*again), subKeys);
+    EXPECT_EQ(again->getString("FTR"), "0");
+    EXPECT_EQ(again->getString("Volume"), "80");
+    EXPECT_EQ(again->valueCount(), 4u);
+}
+
+TEST_F(RegistryTest, ValuesKeepTheirTypeAndEveryByteAcrossARestart)
+{
+    auto key = RegistryKey::create(RegistryRoot::LocalMachine, "System\\State\\Phone");
+    ASSERT_TRUE(key);
+    const std::string odd("a\0b \xC3\xA9'\";--\\", 12);
+    ASSERT_TRUE(key->setDword("Status", 0xF0000210u));
+    ASSERT_TRUE(key->setString("Odd'; DROP TABLE vals; --", odd));
+    ASSERT_TRUE(key->setString("", "default value"));
+    Registry::load(store);
+
+    key = RegistryKey::open(RegistryRoot::LocalMachine, "\\System\\\\State\\Phone\\");
+    ASSERT_TRUE(key);
+    EXPECT_EQ(key->getDword("Status"), 0xF0000210u);
+    EXPECT_FALSE(key->getString("Status"));
+    EXPECT_EQ(key->getString("Odd'; DROP TABLE vals; --"), odd);
+    EXPECT_EQ(key->getString(""), "default value");
+    EXPECT_EQ(key->value("Status")->bytes(), std::string("\x10\x02\x00\xF0", 4));
+    EXPECT_EQ(key->value("")->bytes(), std::string("default value\0", 14));
+    // The two roots are separate trees.
+    EXPECT_FALSE(RegistryKey::open(RegistryRoot::CurrentUser, "System\\State"));
+}
+
+TEST_F(RegistryTest, VolatileKeysAreGoneAfterARestart)
+{
+    auto providers = RegistryKey::create(RegistryRoot::LocalMachine, "Comm\\ConnMgr\\Providers");
+    ASSERT_TRUE(providers);
+    auto entry = providers->createSubKey("HTTP-{1}", true);
+    ASSERT_TRUE(entry);
+    EXPECT_TRUE(entry->isVolatile());
+    ASSERT_TRUE(entry->setString("SrcId", "{1}"));
+    ASSERT_TRUE(providers->setDword("Lasting", 1));
+    // Nothing lasting may hang below a volatile key; a volatile one may.
+    EXPECT_FALSE(entry->createSubKey("Child"));
+    auto volatileChild = entry->createSubKey("VolatileChild", true);
+    ASSERT_TRUE(volatileChild);
+    // A volatile key brings up its missing parents as volatile too.
+    ASSERT_TRUE(RegistryKey::create(RegistryRoot::CurrentUser, "Fresh\\Volatile", true));
+    EXPECT_TRUE(RegistryKey::open(RegistryRoot::CurrentUser, "Fresh")->isVolatile());
+
+    Registry::load(store);
+    EXPECT_FALSE(RegistryKey::open(RegistryRoot::LocalMachine, "Comm\\ConnMgr\\Providers\\HTTP-{1}"));
+    EXPECT_FALSE(RegistryKey::open(RegistryRoot::CurrentUser, "Fresh"));
+    auto lasting = RegistryKey::open(RegistryRoot::LocalMachine, "Comm\\ConnMgr\\Providers");
+    ASSERT_TRUE(lasting);
+    EXPECT_EQ(lasting->getDword("Lasting"), 1u);
+    EXPECT_EQ(lasting->subKeyCount(), 0u);
+    // Keys opened before the restart are closed.
+    EXPECT_FALSE(entry->exists());
+    EXPECT_FALSE(providers->setDword("Stale", 1));
+}
+
+TEST_F(RegistryTest, DeletingAKeyClosesItAndEverythingBelow)
+{
+    auto root = RegistryKey::open(RegistryRoot::CurrentUser, "");
+    auto a = RegistryKey::create(RegistryRoot::CurrentUser, "A\\B\\C");
+    ASSERT_TRUE(root && a);
+    ASSERT_TRUE(a->setString("x", "1"));
+    auto b = RegistryKey::open(RegistryRoot::CurrentUser, "A\\B");
+    EXPECT_FALSE(root->deleteSubKey(""));      // not the root itself
+    EXPECT_FALSE(root->deleteSubKey("A\\Nope"));
+    EXPECT_TRUE(root->deleteSubKey("A\\B"));
+    EXPECT_FALSE(a->exists());
+    EXPECT_FALSE(b->exists());
+    EXPECT_FALSE(a->setString("x", "2"));
+    EXPECT_FALSE(a->createSubKey("D"));
+    EXPECT_EQ(a->valueCount(), 0u);
+    EXPECT_TRUE(RegistryKey::open(RegistryRoot::CurrentUser, "A"));
+    Registry::load(store);
+    EXPECT_FALSE(RegistryKey::open(RegistryRoot::CurrentUser, "A\\B"));
+    EXPECT_EQ(RegistryKey::open(RegistryRoot::CurrentUser, "A")->subKeyCount(), 0u);
+}
+
+TEST_F(RegistryTest, RefusesNamesLongerThanTheLimit)
+{
+    std::string longest(plat::REGISTRY_NAME_LIMIT, 'k');
+    std::string tooLong(plat::REGISTRY_NAME_LIMIT + 1, 'k');
+    auto key = RegistryKey::create(RegistryRoot::CurrentUser, longest);
+    ASSERT_TRUE(key);
+    EXPECT_TRUE(key->setString(longest, "v"));
+    EXPECT_FALSE(key->setString(tooLong, "v"));
+    EXPECT_FALSE(RegistryKey::create(RegistryRoot::CurrentUser, "ok\\" + tooLong));
+    EXPECT_FALSE(RegistryKey::open(RegistryRoot::CurrentUser, "ok"));
+}
+
+// ---- Damaged and unusable stores -----------------------------------------------------------------
+
+struct DamageCase {
+    const char* name;
+    void (*damage)(const std::filesystem::path& store);
+};
+
+void runSql(const std::filesystem::path& store, const char* sql)
+{
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(store.c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+    sqlite3_close(db);
+}
+
+const DamageCase damageCases[] = {
+    {"garbage", [](const std::filesystem::path& s) { std::ofstream(s, std::ios::binary) << std::string(5000, '\x5A'); }},
+    {"truncated", [](const std::filesystem::path& s) { std::filesystem::resize_file(s, std::filesystem::file_size(s) / 2); }},
+    {"overwrittenPage",
+     [](const std::filesystem::path& s) {
+         std::fstream f(s, std::ios::binary | std::ios::in | std::ios::out);
+         f.seekp(4096 + 8);
+         f << std::string(200, '\xFF');
+     }},
+    {"foreignDatabase",
+     [](const std::filesystem::path& s) {
+         std::filesystem::remove(s);
+         runSql(s, "CREATE TABLE notes (t TEXT)");
+     }},
+    {"orphanValue", [](const std::filesystem::path& s) { runSql(s, "UPDATE vals SET key = 999"); }},
+};
+
+class RegistryDamage : public RegistryTest, public ::testing::WithParamInterface<DamageCase> {};
+
+TEST_P(RegistryDamage, IsReportedAndSetAsideNotSilentlyEmptied)
+{
+    auto key = RegistryKey::create(RegistryRoot::CurrentUser, "Software\\Zorvetta");
+    ASSERT_TRUE(key);
+    for (int i = 0; i < 200; ++i)
+        ASSERT_TRUE(key->setString("name" + std::to_string(i), std::string(40, 'x')));
+    Registry::load(dir / "other.db"); // closes the store
+    GetParam().damage(store);
+    auto damagedSize = std::filesystem::file_size(store);
+
+    auto report = Registry::load(store);
+    ASSERT_EQ(report.result, Registry::LoadResult::SetAside) << GetParam().name;
+    EXPECT_FALSE(report.message.empty());
+    ASSERT_TRUE(std::filesystem::exists(report.setAsidePath));
+    EXPECT_EQ(std::filesystem::file_size(report.setAsidePath), damagedSize);
+    EXPECT_EQ(report.setAsidePath.parent_path(), dir);
+    EXPECT_NE(report.setAsidePath.filename().string().find("registry.db.damaged-"), std::string::npos);
+    EXPECT_EQ(Registry::lastLoad().result, Registry::LoadResult::SetAside);
+
+    // The fresh store works and lasts.
+    EXPECT_FALSE(RegistryKey::open(RegistryRoot::CurrentUser, "Software\\Zorvetta"));
+    ASSERT_TRUE(RegistryKey::create(RegistryRoot::CurrentUser, "New")->setString("a", "b"));
+    EXPECT_EQ(Registry::load(store).result, Registry::LoadResult::Opened);
+    EXPECT_EQ(RegistryKey::open(RegistryRoot::CurrentUser, "New")->getString("a"), "b");
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, RegistryDamage, ::testing::ValuesIn(damageCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(RegistryTest, AStoreThatCannotBeMadeLeavesOnlyVolatileKeysWritable)
+{
+    std::ofstream(dir / "blocker") << "a file where a directory should be";
+    auto report = Registry::load(dir / "blocker" / "registry.db");
+    EXPECT_EQ(report.result, Registry::LoadResult::Failed);
+    EXPECT_FALSE(report.message.empty());
+    EXPECT_FALSE(RegistryKey::create(RegistryRoot::CurrentUser, "Lasting"));
+    auto temp = RegistryKey::create(RegistryRoot::CurrentUser, "Temp", true);
+    ASSERT_TRUE(temp);
+    EXPECT_TRUE(temp->setDword("n", 5));
+    EXPECT_EQ(temp->getDword("n"), 5u);
+}
+
+// ---- Change notification -------------------------------------------------------------------------
+
+struct Seen {
+    std::mutex mutex;
+    std::vector<std::optional<uint32_t>> words;
+    std::set<std::thread::id> threads;
+
+    RegistryNotification::Callback callback()
+    {
+        return [this](const RegistryValue* v) {
+            std::lock_guard lock(mutex);
+            words.push_back(v ? std::optional<uint32_t>(v->dword) : std::nullopt);
+            threads.insert(std::this_thread::get_id());
+        };
+    }
+};
+
+TEST_F(RegistryTest, TellsEveryWriteOfTheWatchedValueInOrderOnAnotherThread)
+{
+    Seen seen;
+    // Watching before the key exists.
+    auto watch = RegistryNotification::watch(RegistryRoot::LocalMachine, "System\\State\\Phone", "Status", seen.callback());
+    ASSERT_TRUE(watch);
+    auto key = RegistryKey::create(RegistryRoot::LocalMachine, "System\\State\\Phone", true);
+    ASSERT_TRUE(key);
+    ASSERT_TRUE(key->setDword("Status", 0x200));
+    ASSERT_TRUE(key->setDword("Status", 0x200)); // the same data still tells
+    ASSERT_TRUE(key->setDword("Other", 1));      // another value does not
+    ASSERT_TRUE(RegistryKey::create(RegistryRoot::CurrentUser, "System\\State\\Phone", true)->setDword("Status", 9));
+    ASSERT_TRUE(key->setDword("Status", 0x10000000));
+    ASSERT_TRUE(key->deleteValue("Status"));
+    Registry::waitForNotifications();
+    {
+        std::lock_guard lock(seen.mutex);
+        std::vector<std::optional<uint32_t>> expected{0x200u, 0x200u, 0x10000000u, std::nullopt};
+        EXPECT_EQ(seen.words, expected);
+        ASSERT_EQ(seen.threads.size(), 1u);
+        EXPECT_NE(*seen.threads.begin(), std::this_thread::get_id());
+    }
+
+    watch->close();
+    ASSERT_TRUE(key->setDword("Status", 1));
+    Registry::waitForNotifications();
+    std::lock_guard lock(seen.mutex);
+    EXPECT_EQ(seen.words.size(), 4u);
+}
+
+TEST_F(RegistryTest, ClosingWaitsForARunningCallbackAndMayBeDoneFromInsideIt)
+{
+    auto key = RegistryKey::create(RegistryRoot::LocalMachine, "Watched", true);
+    ASSERT_TRUE(key);
+    std::atomic<bool> inside{false}, release{false}, finished{false};
+    auto slow = RegistryNotification::watch(RegistryRoot::LocalMachine, "Watched", "slow", [&](const RegistryValue*) {
+        inside = true;
+        while (!release)
+            std::this_thread::yield();
+        finished = true;
+    });
+    ASSERT_TRUE(key->setDword("slow", 1));
+    while (!inside)
+        std::this_thread::yield();
+    std::thread releaser([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        release = true;
+    });
+    slow->close();
+    EXPECT_TRUE(finished); // close returned only after the callback ended
+    releaser.join();
+
+    std::unique_ptr<RegistryNotification> self;
+    std::atomic<int> calls{0};
+    self = RegistryNotification::watch(RegistryRoot::LocalMachine, "Watched", "self", [&](const RegistryValue*) {
+        ++calls;
+        self->close();
+    });
+    ASSERT_TRUE(key->setDword("self", 1));
+    ASSERT_TRUE(key->setDword("self", 2));
+    Registry::waitForNotifications();
+    EXPECT_EQ(calls, 1);
+}
+
+} // namespace

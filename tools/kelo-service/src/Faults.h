@@ -1,0 +1,66 @@
+#pragma once
+
+#include <cstdint>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kelosvc {
+
+// A way to answer a request batch wrongly. Commands, one per line, optionally led by
+// "times N " (the next N batches; 1 when not given):
+//   status CODE                      HTTP status CODE with a short text body
+//   garbage                          200 with bytes that are not XML
+//   truncate BYTES                   the answer's full length announced, BYTES of it sent, then
+//                                    the connection dropped
+//   oversize BYTES                   a well-formed 200 answer padded to BYTES bytes
+//   announce LENGTH                  Content-Length LENGTH, no body, connection dropped
+//   chunked                          the answer in chunked encoding, without Content-Length
+//   chunked-oversize BYTES           the same, padded to BYTES bytes
+//   slow MS                          the answer after MS milliseconds
+//   drop                             the connection closed without an answer
+//   exception ELEMENT|* CODE [TEXT]  the answer of each such request replaced by an exception
+//   batch-exception CODE [TEXT]      an exception for the batch as a whole
+//   answers N                        only the first N answers
+//   nopart ELEMENT|*                 such requests answered by an empty response element
+// ELEMENT is a request's element name, for instance "authorizationRequest".
+struct Fault {
+    enum class Kind {
+        Status, Garbage, Truncate, Oversize, Announce, Chunked, ChunkedOversize, Slow, Drop,
+        Exception, BatchException, Answers, NoPart,
+    };
+    Kind kind = Kind::Status;
+    uint64_t number = 0;  // code, bytes, length, milliseconds or count
+    std::string element;  // for Exception and NoPart
+    std::string text;     // exception detail
+    std::string command;  // as given, for the log
+
+    [[nodiscard]] bool matches(const std::string& requestElement) const {
+        return element.empty() || element == "*" || element == requestElement;
+    }
+};
+
+// Faults waiting for the next batches, in the order given.
+class FaultQueue {
+public:
+    // Adds the commands of text (one per line); false with the reason when a line is not a
+    // command, and then nothing is added.
+    [[nodiscard]] bool add(std::string_view text, std::string& error);
+    // The faults for the next batch; each counts one use.
+    [[nodiscard]] std::vector<Fault> takeForBatch();
+    void clear();
+
+private:
+    struct Entry {
+        Fault fault;
+        uint64_t left = 1;
+    };
+    std::mutex lock_;
+    std::vector<Entry> entries_;
+};
+
+[[nodiscard]] std::optional<Fault> parseFault(std::string_view line, uint64_t& times, std::string& error);
+
+} // namespace kelosvc
