@@ -1,0 +1,249 @@
+#include "plat/MessageBox.h"
+
+#include "Backend.h"
+#include "Kernel.h"
+#include "MessageQueue.h"
+#include "Paint.h"
+#include "TimerTable.h"
+#include "plat/Clock.h"
+#include "plat/Display.h"
+#include "plat/Keys.h"
+#include "plat/MessageBoxRecorder.h"
+#include "plat/MessageLoop.h"
+#include "plat/Messages.h"
+#include "plat/Window.h"
+
+#include <algorithm>
+#include <optional>
+
+namespace plat {
+
+namespace {
+
+constexpr const char* BOX_CLASS = "MessageBox";
+constexpr int BOX_MARGIN = 10;
+constexpr int BOX_HEIGHT = 120;
+constexpr int BUTTON_WIDTH = 64;
+constexpr int BUTTON_HEIGHT = 24;
+constexpr int BUTTON_GAP = 10;
+
+struct Box {
+    MessageBoxState state;
+    HWND window = nullptr;
+    int answer = 0;
+};
+
+std::vector<Box*> boxes; // innermost last
+
+int escapeAnswer(const MessageBoxState& state)
+{
+    return state.buttons.size() > 1 ? IDNO : IDOK;
+}
+
+Box* boxOf(HWND window)
+{
+    auto it = std::find_if(boxes.begin(), boxes.end(), [&](Box* b) { return b->window == window; });
+    return it == boxes.end() ? nullptr : *it;
+}
+
+struct ButtonBox {
+    int x, y;
+};
+
+// Where button i sits in the box's client area.
+ButtonBox buttonAt(const Box& box, size_t i)
+{
+    const Surface* s = windowSurface(box.window);
+    const int count = static_cast<int>(box.state.buttons.size());
+    const int total = count * BUTTON_WIDTH + (count - 1) * BUTTON_GAP;
+    const int left = ((s ? s->width : 0) - total) / 2;
+    return {left + static_cast<int>(i) * (BUTTON_WIDTH + BUTTON_GAP), (s ? s->height : 0) - BUTTON_HEIGHT - 8};
+}
+
+void paintBox(const Box& box)
+{
+    Surface* s = windowSurface(box.window);
+    if (!s)
+        return;
+    fillRect(*s, 0, 0, s->width, s->height, 0xFFF4F4F4u);
+    fillRect(*s, 0, 0, s->width, 22, 0xFF204080u);
+    frameRect(*s, 0, 0, s->width, s->height, 0xFF000000u);
+    for (size_t i = 0; i < box.state.buttons.size(); ++i) {
+        ButtonBox b = buttonAt(box, i);
+        const bool chosen = i == box.state.selected;
+        fillRect(*s, b.x, b.y, BUTTON_WIDTH, BUTTON_HEIGHT, chosen ? 0xFF3060C0u : 0xFFD0D0D0u);
+        frameRect(*s, b.x, b.y, BUTTON_WIDTH, BUTTON_HEIGHT, 0xFF000000u);
+    }
+}
+
+void keyOnBox(Box& box, unsigned vk)
+{
+    const bool yesNo = box.state.buttons.size() > 1;
+    size_t& selected = box.state.selected;
+    switch (vk) {
+    case VK_LEFT: selected = selected > 0 ? selected - 1 : 0; break;
+    case VK_RIGHT: selected = std::min(selected + 1, box.state.buttons.size() - 1); break;
+    case VK_RETURN:
+    case VK_SELECT: box.answer = box.state.buttons[selected]; break;
+    case VK_ESCAPE: box.answer = escapeAnswer(box.state); break;
+    case 'Y': box.answer = yesNo ? IDYES : box.answer; break;
+    case 'N': box.answer = yesNo ? IDNO : box.answer; break;
+    default: break;
+    }
+    paintBox(box);
+}
+
+void tapOnBox(Box& box, int x, int y)
+{
+    for (size_t i = 0; i < box.state.buttons.size(); ++i) {
+        ButtonBox b = buttonAt(box, i);
+        if (x >= b.x && x < b.x + BUTTON_WIDTH && y >= b.y && y < b.y + BUTTON_HEIGHT)
+            box.answer = box.state.buttons[i];
+    }
+}
+
+LRESULT boxProc(HWND window, unsigned message, WPARAM wParam, LPARAM lParam)
+{
+    Box* box = boxOf(window);
+    if (!box)
+        return defWindowProc(window, message, wParam, lParam);
+    switch (message) {
+    case WM_KEYDOWN: keyOnBox(*box, static_cast<unsigned>(wParam)); return 0;
+    case WM_LBUTTONDOWN:
+        tapOnBox(*box, static_cast<int16_t>(loWord(static_cast<uintptr_t>(lParam))),
+                 static_cast<int16_t>(hiWord(static_cast<uintptr_t>(lParam))));
+        return 0;
+    case WM_CLOSE: box->answer = escapeAnswer(box->state); return 0;
+    case WM_PAINT: paintBox(*box); validateWindow(window); return 0;
+    default: return defWindowProc(window, message, wParam, lParam);
+    }
+}
+
+HWND makeBoxWindow(HWND owner, std::string_view caption)
+{
+    WindowClass wc;
+    wc.name = BOX_CLASS;
+    wc.procedure = boxProc;
+    (void)registerClass(wc); // false when it is registered already
+    const int width = Display::width() - 2 * BOX_MARGIN;
+    return createWindow(WS_EX_TOPMOST, BOX_CLASS, caption, WS_VISIBLE, BOX_MARGIN,
+                        (Display::height() - BOX_HEIGHT) / 2, width, BOX_HEIGHT, owner, nullptr);
+}
+
+// When and how the box is answered without input: from the recorder's script, and in headless
+// runs without a recorder at once with the escape answer.
+struct Plan {
+    std::optional<int64_t> atMs;
+    int button = 0;
+};
+
+Plan planFor(const MessageBoxState& state)
+{
+    const int64_t now = clock().milliseconds();
+    if (MessageBoxRecorder* recorder = MessageBoxRecorder::active()) {
+        MessageBoxRecorder::Script script = recorder->next();
+        if (script.leaveOpen)
+            return {};
+        return {now + std::max<int64_t>(script.afterMs, 0), script.button ? script.button : escapeAnswer(state)};
+    }
+    if (backend().kind() == PresentationKind::Headless)
+        return {now, escapeAnswer(state)};
+    return {};
+}
+
+// Waits for the next thing to happen: input, a post, a due timer or the planned answer. A virtual
+// clock is moved forward to the nearer of the next timer and the planned answer, as time passes
+// while a person reads the box. False when nothing can happen any more (a virtual clock with
+// neither timers nor a planned answer).
+bool idleUntil(const Plan& plan, uint64_t seen)
+{
+    if (auto* vc = dynamic_cast<VirtualClock*>(&clock())) {
+        std::optional<int64_t> until = plan.atMs;
+        if (std::optional<int64_t> due = TimerTable::instance().nextDue(); due && (!until || *due < *until))
+            until = due;
+        if (!until)
+            return false;
+        vc->advance(std::max<int64_t>(*until - vc->milliseconds(), 0));
+        return true;
+    }
+    waitForWork(seen, plan.atMs ? *plan.atMs : -1);
+    return true;
+}
+
+void runModal(Box& box, const Plan& plan)
+{
+    while (box.answer == 0) {
+        if (!isWindow(box.window)) {
+            box.answer = escapeAnswer(box.state);
+            break;
+        }
+        if (plan.atMs && clock().milliseconds() >= *plan.atMs) {
+            box.answer = plan.button;
+            break;
+        }
+        const uint64_t seen = MessageQueue::instance().wakeCount();
+        Msg msg;
+        if (!peekMessage(msg)) {
+            if (!idleUntil(plan, seen))
+                box.answer = escapeAnswer(box.state);
+            continue;
+        }
+        if (msg.message == WM_QUIT) {
+            postQuitMessage(static_cast<int>(msg.wParam));
+            box.answer = escapeAnswer(box.state);
+            break;
+        }
+        translateMessage(msg);
+        dispatchMessage(msg);
+    }
+}
+
+} // namespace
+
+void resetMessageBoxes()
+{
+    for (Box* box : boxes)
+        box->answer = escapeAnswer(box->state);
+    boxes.clear();
+}
+
+HWND innermostMessageBox()
+{
+    return boxes.empty() ? nullptr : boxes.back()->window;
+}
+
+int messageBox(HWND owner, std::string_view text, std::string_view caption, unsigned type)
+{
+    if (owner && !isWindow(owner))
+        return 0;
+    Box box;
+    box.state.owner = owner;
+    box.state.text = std::string(text);
+    box.state.caption = std::string(caption);
+    box.state.type = type;
+    box.state.buttons = (type & 0xFu) == MB_YESNO ? std::vector<int>{IDYES, IDNO} : std::vector<int>{IDOK};
+    box.window = makeBoxWindow(owner, caption);
+    boxes.push_back(&box);
+    paintBox(box);
+    runModal(box, planFor(box.state));
+    std::erase(boxes, &box);
+    if (MessageBoxRecorder* recorder = MessageBoxRecorder::active())
+        recorder->record({box.state.text, box.state.caption, type, box.answer});
+    destroyWindow(box.window);
+    return box.answer;
+}
+
+bool isMessageBoxUp()
+{
+    return !boxes.empty();
+}
+
+std::vector<MessageBoxState> openMessageBoxes()
+{
+    std::vector<MessageBoxState> states;
+    for (const Box* box : boxes)
+        states.push_back(box->state);
+    return states;
+}
+
+} // namespace plat
