@@ -1,6 +1,8 @@
 #include "PropertyManager.h"
 
+#include "Events.h"
 #include "PhoneManager.h"
+#include "Utils.h"
 
 #include <utility>
 
@@ -124,8 +126,12 @@ void PropertyManager::retrieveDefaultValues()
     for (const auto& [name, value] : builtIns)
         values_[name] = std::make_unique<PropertyValue>(PropertyValue{value, PROPERTY_BUILT_IN});
     std::string number = PhoneManager::getPhoneNumber();
-    if (number.empty())
+    if (number.empty()) {
+        Utils::KeloAlert("Authentication failed because your phone number could not be determined.  Select OK to exit.",
+                         "Zorvetta", "ERROR");
+        Events::postEvent(EVENT_EXIT);
         return;
+    }
     values_["VUID"] = std::make_unique<PropertyValue>(PropertyValue{number, PROPERTY_FIXED});
 }
 

@@ -1,4 +1,5 @@
 #include "Logging.h"
+#include "PhoneManager.h"
 #include "PropertyManager.h"
 #include "Utils.h"
 
@@ -23,11 +24,13 @@ protected:
             t.second = seconds % 60;
         });
         ASSERT_TRUE(Logging::init());
+        ASSERT_TRUE(PhoneManager::init());
     }
     void TearDown() override
     {
         Logging::cleanup();
         PropertyManager::cleanup();
+        PhoneManager::cleanup();
         Utils::setEpoch(nullptr);
         Utils::setSystime(nullptr);
         DeviceRoot::TearDown();

@@ -2,6 +2,7 @@
 #include "PropertyManager.h"
 
 #include "DeviceRoot.h"
+#include "plat/MessageBoxRecorder.h"
 
 #include <optional>
 
@@ -119,16 +120,19 @@ TEST_F(PhoneManagerTest, WithoutAnOperatorTheCarrierComesFromTheDataConnections)
 
 TEST_F(PhoneManagerTest, AnUnreadablePhoneNumberLeavesTheVendorUserIdUnset)
 {
+    plat::MessageBoxRecorder boxes;
     plat::DeviceProfile p;
     p.failures.insert(DeviceStep::LineAddress);
     ASSERT_TRUE(start(p));
     ASSERT_TRUE(PropertyManager::init());
     EXPECT_EQ(PropertyManager::getProperty("VUID"), "");
+    EXPECT_EQ(boxes.records().size(), 1u);
     PropertyManager::cleanup();
 
     ASSERT_TRUE(start(plat::DeviceProfile{}));
     ASSERT_TRUE(PropertyManager::init());
     EXPECT_EQ(PropertyManager::getProperty("VUID"), plat::DeviceProfile{}.phoneNumber);
+    EXPECT_EQ(boxes.records().size(), 1u);
 }
 
 } // namespace
