@@ -2,6 +2,7 @@
 
 #include "Kernel.h"
 #include "Paint.h"
+#include "plat/DeviceContext.h"
 #include "WindowTable.h"
 #include "plat/Display.h"
 #include "plat/Keys.h"
@@ -187,6 +188,15 @@ HWND visibleMenuBar()
     return best;
 }
 
+void drawText(Surface& frame, std::string_view text, Rect r, Color colour, unsigned flags)
+{
+    DeviceContext dc(frame);
+    dc.setBkMode(BkMode::Transparent);
+    dc.setTextColor(colour);
+    dc.selectClipRect(r);
+    dc.drawText(text, r, flags | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS);
+}
+
 } // namespace
 
 void resetMenuBars()
@@ -343,6 +353,8 @@ void drawMenus(Surface& frame, int stripTop)
         const int x = static_cast<int>(i) * half;
         const bool pressed = open.bar == bar && open.side == static_cast<int>(i);
         fillRect(frame, x + 1, stripTop + 1, half - 2, MENU_BAR_HEIGHT - 2, pressed ? 0xFF3060C0u : 0xFF404040u);
+        drawText(frame, state.buttons[i].text, Rect::ofSize(x + 2, stripTop, half - 4, MENU_BAR_HEIGHT),
+                 rgb(255, 255, 255), DT_CENTER);
     }
     if (open.bar != bar)
         return;
@@ -354,10 +366,18 @@ void drawMenus(Surface& frame, int stripTop)
         if (!menuItemAt(menu, static_cast<unsigned>(i), item))
             continue;
         const int y = box.y + i * POPUP_ROW;
-        if (item.flags & MF_SEPARATOR)
+        if (item.flags & MF_SEPARATOR) {
             fillRect(frame, box.x + 4, y + POPUP_ROW / 2, box.width - 8, 1, 0xFF808080u);
-        else if (i == open.selected)
+            continue;
+        }
+        const bool selected = i == open.selected;
+        if (selected)
             fillRect(frame, box.x + 1, y, box.width - 2, POPUP_ROW, 0xFF3060C0u);
+        const Color colour = (item.flags & (MF_GRAYED | MF_DISABLED)) ? rgb(128, 128, 128)
+                             : selected                             ? rgb(255, 255, 255)
+                                                                    : rgb(0, 0, 0);
+        const std::string text = (item.flags & MF_CHECKED) ? "\u2713 " + item.text : item.text;
+        drawText(frame, text, Rect::ofSize(box.x + 6, y, box.width - 12, POPUP_ROW), colour, DT_LEFT);
     }
     frameRect(frame, box.x, box.y, box.width, box.height, 0xFF000000u);
 }
