@@ -10,16 +10,13 @@ namespace plat {
 
 namespace {
 
-constexpr const char* HTTP_PROVIDER_KEY = "Comm\\ConnMgr\\Providers\\{EF097F4C-DC4B-4c98-8FF6-AEF805DC0E8E}";
-constexpr const char* ISP_DESCRIPTION = "My ISP";
-
 // Whether the HTTP provider holds an enabled entry for the "My ISP" destination.
 bool proxylessEntryEnabled(const DeviceProfile& profile)
 {
     for (const auto& d : profile.destinations) {
-        if (d.description != ISP_DESCRIPTION)
+        if (d.description != CONNMGR_ISP_DESCRIPTION)
             continue;
-        auto entry = RegistryKey::open(RegistryRoot::LocalMachine, std::string(HTTP_PROVIDER_KEY) + "\\HTTP-" + d.guid);
+        auto entry = RegistryKey::open(RegistryRoot::LocalMachine, std::string(CONNMGR_HTTP_PROVIDER_KEY) + "\\HTTP-" + d.guid);
         if (entry && entry->getDword("Enable") == 1u)
             return true;
     }

@@ -2,8 +2,8 @@
 
 #include "Kernel.h"
 #include "Paint.h"
-#include "plat/DeviceContext.h"
 #include "WindowTable.h"
+#include "plat/DeviceContext.h"
 #include "plat/Display.h"
 #include "plat/Keys.h"
 #include "plat/Menu.h"
@@ -188,15 +188,6 @@ HWND visibleMenuBar()
     return best;
 }
 
-void drawText(Surface& frame, std::string_view text, Rect r, Color colour, unsigned flags)
-{
-    DeviceContext dc(frame);
-    dc.setBkMode(BkMode::Transparent);
-    dc.setTextColor(colour);
-    dc.selectClipRect(r);
-    dc.drawText(text, r, flags | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS);
-}
-
 } // namespace
 
 void resetMenuBars()
@@ -340,6 +331,26 @@ bool menuTap(int x, int y)
     return true;
 }
 
+namespace {
+
+// The bar's text face: a small bold sans, made once and kept for the process.
+const Font* labelFont()
+{
+    static const Font* font = Font::create({"Tahoma", 15, 700}).release();
+    return font;
+}
+
+void drawLabel(DeviceContext& dc, std::string_view text, Rect rect, Color color, unsigned format)
+{
+    dc.setTextColor(color);
+    dc.drawText(text, rect, format | DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS | DT_NOPREFIX);
+}
+
+} // namespace
+
+// The strip and the open pop-up in the phone's style: white labels on the dark keys, the pressed
+// key and the highlighted item in blue, black item texts on the light pop-up, grayed items in
+// gray, a check mark before checked ones.
 void drawMenus(Surface& frame, int stripTop)
 {
     const int width = Display::width();
@@ -347,14 +358,17 @@ void drawMenus(Surface& frame, int stripTop)
     HWND bar = visibleMenuBar();
     if (!bar)
         return;
+    DeviceContext dc(frame);
+    dc.selectFont(labelFont());
+    dc.setBkMode(BkMode::Transparent);
     const Bar& state = bars.at(bar);
     const int half = width / 2;
     for (size_t i = 0; i < state.buttons.size(); ++i) {
         const int x = static_cast<int>(i) * half;
         const bool pressed = open.bar == bar && open.side == static_cast<int>(i);
         fillRect(frame, x + 1, stripTop + 1, half - 2, MENU_BAR_HEIGHT - 2, pressed ? 0xFF3060C0u : 0xFF404040u);
-        drawText(frame, state.buttons[i].text, Rect::ofSize(x + 2, stripTop, half - 4, MENU_BAR_HEIGHT),
-                 rgb(255, 255, 255), DT_CENTER);
+        drawLabel(dc, state.buttons[i].text, Rect::ofSize(x + 4, stripTop, half - 8, MENU_BAR_HEIGHT),
+                  rgb(255, 255, 255), DT_CENTER);
     }
     if (open.bar != bar)
         return;
@@ -373,11 +387,12 @@ void drawMenus(Surface& frame, int stripTop)
         const bool selected = i == open.selected;
         if (selected)
             fillRect(frame, box.x + 1, y, box.width - 2, POPUP_ROW, 0xFF3060C0u);
-        const Color colour = (item.flags & (MF_GRAYED | MF_DISABLED)) ? rgb(128, 128, 128)
-                             : selected                             ? rgb(255, 255, 255)
-                                                                    : rgb(0, 0, 0);
-        const std::string text = (item.flags & MF_CHECKED) ? "\u2713 " + item.text : item.text;
-        drawText(frame, text, Rect::ofSize(box.x + 6, y, box.width - 12, POPUP_ROW), colour, DT_LEFT);
+        Color color = (item.flags & (MF_GRAYED | MF_DISABLED)) ? rgb(128, 128, 128)
+                      : selected                               ? rgb(255, 255, 255)
+                                                               : rgb(0, 0, 0);
+        if (item.flags & MF_CHECKED)
+            drawLabel(dc, "\u2713", Rect::ofSize(box.x + 4, y, 14, POPUP_ROW), color, DT_LEFT);
+        drawLabel(dc, item.text, Rect::ofSize(box.x + 20, y, box.width - 24, POPUP_ROW), color, DT_LEFT);
     }
     frameRect(frame, box.x, box.y, box.width, box.height, 0xFF000000u);
 }

@@ -145,6 +145,25 @@ void writeStatusWord(uint32_t word)
         std::fprintf(stderr, "device: the phone status word could not be written\n");
 }
 
+// The phone's HTTP provider entries as they are at start.
+void writeProviderEntries(const DeviceProfile& profile)
+{
+    auto root = RegistryKey::open(RegistryRoot::LocalMachine, "");
+    if (root)
+        (void)root->deleteSubKey(CONNMGR_HTTP_PROVIDER_KEY);
+    auto provider = RegistryKey::create(RegistryRoot::LocalMachine, CONNMGR_HTTP_PROVIDER_KEY, true);
+    bool written = provider.has_value();
+    for (const auto& d : profile.destinations) {
+        if (!written || d.description == CONNMGR_ISP_DESCRIPTION || d.guid == CONNMGR_INTERNET_DESTINATION)
+            continue;
+        auto entry = provider->createSubKey("HTTP-" + d.guid, true);
+        written = entry && entry->setString("SrcId", d.guid) && entry->setString("DestId", CONNMGR_INTERNET_DESTINATION)
+               && entry->setDword("Enable", 1);
+    }
+    if (!written)
+        std::fprintf(stderr, "device: the HTTP provider entries could not be written\n");
+}
+
 } // namespace
 
 namespace device {
@@ -166,6 +185,7 @@ void configureLocked(State& s, const DeviceProfile& profile)
     s.connections.clear();
     s.smsHandles.clear();
     writeStatusWord(profile.statusWord());
+    writeProviderEntries(profile);
 }
 
 std::vector<std::string> loadLocked(State& s)
