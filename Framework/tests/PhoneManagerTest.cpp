@@ -73,8 +73,9 @@ TEST_F(PhoneManagerTest, StartFailsWithoutTelephonySerialNumberOrCarrier)
         EXPECT_EQ(start(p), c.started) << c.what;
         EXPECT_EQ(PhoneManager::getDeviceModelName(), c.model) << c.what;
         EXPECT_EQ(PhoneManager::getPhoneNumber().empty(), !c.hasNumber) << c.what;
-        if (!c.hasNumber)
+        if (!c.hasNumber) {
             EXPECT_EQ(PhoneManager::getPhoneNumber(), "") << c.what << ": an unread number is empty";
+        }
     }
 }
 
