@@ -154,8 +154,6 @@ bool Utils::init(plat::HWND window, plat::HINSTANCE module)
 
 void Utils::cleanUp()
 {
-    mainWnd = nullptr;
-    instance = nullptr;
 }
 
 // ---- Clock ----
