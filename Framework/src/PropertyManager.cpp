@@ -31,6 +31,9 @@ const std::pair<const char*, const char*> builtIns[] = {
     {PropertyManager::DIGEST_KEY, "OQKJLxc82FnhCHKY1Sa5YoqSExLFEkVhsElJOZp5B84igzG85NV7xw0eqKpGs3E1"},
     {PropertyManager::BITRATE_HOST, "localhost"},
     {PropertyManager::CARRIER_DESTINATION, "Pellix Network"},
+    {PropertyManager::UPDATE_HOST, "localhost"},
+    {PropertyManager::UPDATE_USER, "torvan"},
+    {PropertyManager::UPDATE_PASSWORD, "qorbel"},
 };
 
 // Characters of a UTF-8 text (as the phone counts them in its wide form, near enough).
