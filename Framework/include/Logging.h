@@ -6,6 +6,7 @@
 
 #include <deque>
 #include <memory>
+#include <optional>
 #include <string>
 
 class ExceptionType;
@@ -81,7 +82,9 @@ private:
     static bool addLog(LogInfo* info);
     static void clearLogs();
     static int toBitrate(int bytes, long milliseconds);
-    static std::string toMessageSimpleRequest(long a, long b, long c, long d, int tryCount, ExceptionType* exception,
+    // exceptionDetail: nothing without an exception; an exception without detail gives an empty text.
+    static std::string toMessageSimpleRequest(long a, long b, long c, long d, int tryCount,
+                                              const std::optional<std::string>& exceptionDetail,
                                               const std::string& willRetry);
     static std::string toMessageGuide(const GuideLogEvent& event);
     static std::string toMessageInteraction(const InteractionLogEvent& event);

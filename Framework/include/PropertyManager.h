@@ -30,6 +30,14 @@ public:
     // the registry), readable before init: for managers that start before the settings.
     static std::string getBuiltInProperty(const std::string& name);
 
+    // Names of the built-in settings that stand for what would otherwise be written into the code.
+    static constexpr const char* DIGEST_KEY = "DIGESTKEY";                   // the client key of the digest
+    static constexpr const char* BITRATE_HOST = "BITRATEHOST";               // the bit-rate test host (port 80)
+    static constexpr const char* CARRIER_DESTINATION = "CARRIERDESTINATION"; // the carrier-proxy destination
+    static constexpr const char* UPDATE_HOST = "UPDATEHOST";                 // the update server ("host[:port]")
+    static constexpr const char* UPDATE_USER = "UPDATEUSER";                 // its login
+    static constexpr const char* UPDATE_PASSWORD = "UPDATEPASSWORD";
+
     ~PropertyManager();
 
 private:

@@ -47,7 +47,7 @@ public:
     static long breakTimerShutdown;
     static bool messageBoxUp;
     static std::recursive_mutex criticalSection; // held while an alert box is up
-    static unsigned uniqueId;                    // counter of uniqueName
+    static uint64_t uniqueId;                    // counter of uniqueName
     static char numberBuffer[20];                // result of intToString and longToString
     static Network* network;                     // owned; the bit-rate test's transport
     static bool bitRateCheck;
@@ -101,7 +101,7 @@ public:
     // The decimal text in numberBuffer, which the next call overwrites.
     static const char* intToString(int value);
     static const char* longToString(long value);
-    // base followed by a suffix that no earlier call of the run has given.
+    // base, "#" and the decimal count of earlier calls: no two calls of a run give the same name.
     static std::string uniqueName(const std::string& base);
 
     // Text: UTF-8 narrow, UTF-32 wide. The caller deletes (delete[]) what the first two return.

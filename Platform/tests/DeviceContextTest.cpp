@@ -147,6 +147,29 @@ TEST(DeviceContextTest, AlphaBlitIsSourceOverWithStraightAlpha) {
     }
 }
 
+// Over an opaque target every channel is (source * alpha + target * (255 - alpha)) / 255,
+// rounded to nearest, for every alpha and for extreme channel values.
+TEST(DeviceContextTest, AlphaBlitOverOpaqueTargetsRoundsEveryChannel) {
+    const uint32_t colours[] = {0x000000u, 0xFFFFFFu, 0xFF0080u, 0x01FE7Fu};
+    Surface picture(256, 1);
+    for (uint32_t src : colours) {
+        for (uint32_t dst : colours) {
+            for (int a = 0; a < 256; ++a) picture.row(0)[a] = static_cast<uint32_t>(a) << 24 | src;
+            Surface s(256, 1, 0xFF000000u | dst);
+            DeviceContext dc(s);
+            ASSERT_TRUE(dc.alphaBlit(0, 0, picture));
+            for (uint32_t a = 0; a < 256; ++a) {
+                uint32_t expected = 0xFF000000u;
+                for (int shift = 0; shift < 24; shift += 8) {
+                    const uint32_t c = (src >> shift) & 0xFF, d = (dst >> shift) & 0xFF;
+                    expected |= ((c * a + d * (255 - a) + 127) / 255) << shift;
+                }
+                ASSERT_EQ(s.row(0)[a], expected) << std::hex << src << " over " << dst << " alpha " << a;
+            }
+        }
+    }
+}
+
 TEST(DeviceContextTest, BlitsCopyTheOverlapOfSourceAndTarget) {
     Surface source = pattern(8, 8);
     Surface s(10, 10, kSentinel);

@@ -13,6 +13,13 @@ namespace plat {
 struct ConnectionTag;
 using HCONNECTION = ConnectionTag*;
 
+// The HTTP provider's registry key (under HKEY_LOCAL_MACHINE): one entry "HTTP-" + a source
+// destination's GUID per network that carries HTTP; the simulated device makes it at each start
+// (volatile), with an enabled entry for each destination other than the Internet and "My ISP".
+inline constexpr const char* CONNMGR_HTTP_PROVIDER_KEY = "Comm\\ConnMgr\\Providers\\{EF097F4C-DC4B-4c98-8FF6-AEF805DC0E8E}";
+inline constexpr const char* CONNMGR_INTERNET_DESTINATION = "{436EF144-B4FB-4863-A041-8F905A62C572}";
+inline constexpr const char* CONNMGR_ISP_DESCRIPTION = "My ISP";
+
 // One destination network; its GUID as text with braces ("{436EF144-...}").
 struct ConnectionDestination {
     std::string guid;

@@ -28,10 +28,14 @@ struct PresentationOptions {
 void stopPresentation();
 PresentationKind presentationKind();
 
-// The frame as the person sees it: the foreground top-level window over the display, its visible
-// children over it in z-order (topmost ones last), the visible menu bar in the strip under the
-// display, and open message boxes and menus on top. Display width by display height plus
-// MENU_BAR_HEIGHT.
+// The frame as the person sees it: the visible top-level windows in z-order (message boxes among
+// the topmost ones), each with its visible children over it in z-order and clipped to it; then the
+// menu bar shown last in the strip under the display, and its open menu. Display width by display
+// height plus MENU_BAR_HEIGHT.
 Surface composeFrame();
+
+// Composes the frame and writes it as a PNG file (replacing it): frames on request, for tests and
+// people to look at. Returns the error text, empty on success.
+[[nodiscard]] std::string writeFrame(const std::string& path);
 
 } // namespace plat

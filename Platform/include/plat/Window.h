@@ -113,8 +113,8 @@ bool validateWindow(HWND window);
 // Sends WM_PAINT at once when the window is marked for repainting.
 bool updateWindow(HWND window);
 
-// Destroys every window and forgets every class, timer, queued message and message box: a clean
-// slate between tests.
+// Forgets every window (without sending WM_DESTROY), class, timer, queued message, menu and
+// message box: a clean slate between tests.
 void resetWindowing();
 
 } // namespace plat

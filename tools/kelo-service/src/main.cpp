@@ -2,7 +2,12 @@
 //   kelo-service --fixtures DIR [--host 127.0.0.1] [--port N] [--port-file FILE]
 //                [--tls CERT KEY] [--log FILE] [--epoch SECONDS]
 // It serves until it is interrupted.
+//   kelo-service --make-certs DIR
+// makes the test certificates in DIR, among them a test authority (authority.crt) and a
+// certificate for localhost signed by it (localhost.crt, localhost.key), for serving HTTPS to a
+// client told to trust that authority.
 #include "Service.h"
+#include "TestCertificates.h"
 
 #include <csignal>
 #include <cstdlib>
@@ -18,7 +23,8 @@ void onSignal(int) { interrupted = 1; }
 
 int usage() {
     std::cerr << "usage: kelo-service --fixtures DIR [--host H] [--port N] [--port-file FILE]"
-                 " [--tls CERT KEY] [--log FILE] [--epoch SECONDS]\n";
+                 " [--tls CERT KEY] [--log FILE] [--epoch SECONDS]\n"
+                 "       kelo-service --make-certs DIR\n";
     return 2;
 }
 
@@ -30,6 +36,14 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
         const bool hasValue = i + 1 < argc;
+        if (arg == "--make-certs" && hasValue && argc == 3) {
+            std::string error;
+            if (!kelosvc::makeTestCertificates(argv[2], error)) {
+                std::cerr << "kelo-service: " << error << "\n";
+                return 1;
+            }
+            return 0;
+        }
         if (arg == "--fixtures" && hasValue) {
             options.fixtures = argv[++i];
         } else if (arg == "--host" && hasValue) {

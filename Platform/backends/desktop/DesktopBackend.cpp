@@ -1,0 +1,203 @@
+#include "Backend.h"
+#include "MessageQueue.h"
+#include "plat/Input.h"
+#include "plat/Keys.h"
+#include "plat/MessageLoop.h"
+#include "plat/Messages.h"
+#include "plat/Window.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <chrono>
+#include <optional>
+
+namespace plat {
+
+namespace {
+
+constexpr int64_t FRAME_INTERVAL_MS = 16;
+constexpr int64_t WAIT_SLICE_MS = 10;
+
+// The phone key of a key of this machine: arrows, Enter as the action key, F1 and F2 as the soft
+// keys, Escape as back, digits, letters and the modifiers.
+std::optional<unsigned> phoneKey(SDL_Keycode key)
+{
+    if (key >= SDLK_0 && key <= SDLK_9)
+        return static_cast<unsigned>('0' + (key - SDLK_0));
+    if (key >= SDLK_a && key <= SDLK_z)
+        return static_cast<unsigned>('A' + (key - SDLK_a));
+    switch (key) {
+    case SDLK_LEFT: return VK_LEFT;
+    case SDLK_RIGHT: return VK_RIGHT;
+    case SDLK_UP: return VK_UP;
+    case SDLK_DOWN: return VK_DOWN;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER: return VK_RETURN;
+    case SDLK_F1: return VK_F1;
+    case SDLK_F2: return VK_F2;
+    case SDLK_ESCAPE: return VK_ESCAPE;
+    case SDLK_BACKSPACE: return VK_BACK;
+    case SDLK_SPACE: return VK_SPACE;
+    case SDLK_TAB: return VK_TAB;
+    case SDLK_LSHIFT:
+    case SDLK_RSHIFT: return VK_SHIFT;
+    case SDLK_LCTRL:
+    case SDLK_RCTRL: return VK_CONTROL;
+    case SDLK_LALT:
+    case SDLK_RALT: return VK_MENU;
+    default: return std::nullopt;
+    }
+}
+
+int64_t steadyMs()
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+// A window of this machine that shows the frame magnified by a whole number.
+class DesktopBackend final : public Backend {
+public:
+    explicit DesktopBackend(int scale) : scale_(std::clamp(scale, 1, 8)) {}
+
+    ~DesktopBackend() override
+    {
+        if (texture_)
+            SDL_DestroyTexture(texture_);
+        if (renderer_)
+            SDL_DestroyRenderer(renderer_);
+        if (window_)
+            SDL_DestroyWindow(window_);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+
+    bool open(const std::string& title)
+    {
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+            return false;
+        Surface frame = composeFrame();
+        window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                   frame.width * scale_, frame.height * scale_, 0);
+        if (!window_)
+            return false;
+        renderer_ = SDL_CreateRenderer(window_, -1, 0);
+        if (!renderer_)
+            renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+        return renderer_ != nullptr;
+    }
+
+    PresentationKind kind() const override { return PresentationKind::Desktop; }
+
+    void pumpInput() override
+    {
+        SDL_Event event;
+        while (SDL_PollEvent(&event))
+            handle(event);
+    }
+
+    // Shows the frame, at most once per frame interval; a frame held back is shown by the wait.
+    void idle() override
+    {
+        const int64_t now = steadyMs();
+        if (now - lastPresentMs_ < FRAME_INTERVAL_MS) {
+            heldBack_ = true;
+            return;
+        }
+        present();
+        lastPresentMs_ = now;
+        heldBack_ = false;
+    }
+
+    void wait(uint64_t seen, int64_t timeoutMs) override
+    {
+        const auto start = std::chrono::steady_clock::now();
+        auto elapsed = [&] {
+            return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start)
+                .count();
+        };
+        while (MessageQueue::instance().wakeCount() == seen && (timeoutMs < 0 || elapsed() < timeoutMs)) {
+            if (heldBack_)
+                idle();
+            int64_t slice = WAIT_SLICE_MS;
+            if (timeoutMs >= 0)
+                slice = std::min<int64_t>(slice, timeoutMs - elapsed());
+            if (SDL_WaitEventTimeout(nullptr, static_cast<int>(std::max<int64_t>(slice, 0))) == 1)
+                return;
+        }
+    }
+
+private:
+    void handle(const SDL_Event& event)
+    {
+        switch (event.type) {
+        case SDL_QUIT:
+            if (HWND top = foregroundWindow())
+                (void)postMessage(top, WM_CLOSE, 0, 0);
+            break;
+        case SDL_KEYDOWN:
+        case SDL_KEYUP:
+            if (std::optional<unsigned> vk = phoneKey(event.key.keysym.sym))
+                injectKey(*vk, event.type == SDL_KEYDOWN);
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+            if (event.button.button == SDL_BUTTON_LEFT)
+                injectStylusDown(event.button.x / scale_, event.button.y / scale_);
+            break;
+        case SDL_MOUSEMOTION:
+            if (event.motion.state & SDL_BUTTON_LMASK)
+                injectStylusMove(event.motion.x / scale_, event.motion.y / scale_);
+            break;
+        case SDL_MOUSEBUTTONUP:
+            if (event.button.button == SDL_BUTTON_LEFT)
+                injectStylusUp(event.button.x / scale_, event.button.y / scale_);
+            break;
+        case SDL_WINDOWEVENT:
+            lastPresentMs_ = -FRAME_INTERVAL_MS; // exposed or resized: show the frame again
+            heldBack_ = true;
+            break;
+        default: break;
+        }
+    }
+
+    void present()
+    {
+        Surface frame = composeFrame();
+        if (frame.width != textureWidth_ || frame.height != textureHeight_) {
+            if (texture_)
+                SDL_DestroyTexture(texture_);
+            texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                         frame.width, frame.height);
+            textureWidth_ = frame.width;
+            textureHeight_ = frame.height;
+            SDL_SetWindowSize(window_, frame.width * scale_, frame.height * scale_);
+        }
+        if (!texture_)
+            return;
+        SDL_UpdateTexture(texture_, nullptr, frame.pixels.data(), frame.width * 4);
+        SDL_RenderClear(renderer_);
+        SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+        SDL_RenderPresent(renderer_);
+    }
+
+    int scale_;
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    SDL_Texture* texture_ = nullptr;
+    int textureWidth_ = 0;
+    int textureHeight_ = 0;
+    int64_t lastPresentMs_ = -FRAME_INTERVAL_MS;
+    bool heldBack_ = false;
+};
+
+} // namespace
+
+std::unique_ptr<Backend> makeDesktopBackend(const PresentationOptions& options)
+{
+    auto backend = std::make_unique<DesktopBackend>(options.scale);
+    if (!backend->open(options.title))
+        return nullptr;
+    return backend;
+}
+
+} // namespace plat

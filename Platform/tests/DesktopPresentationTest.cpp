@@ -1,0 +1,102 @@
+#include "KernelFixture.h"
+
+#include "plat/Keys.h"
+#include "plat/Presentation.h"
+
+#include <SDL.h>
+
+#include <cstdlib>
+#include <ostream>
+
+namespace {
+
+using namespace plat;
+
+// The desktop backend on SDL's display-less video driver: events pushed into SDL arrive as the
+// phone's input.
+class DesktopPresentation : public KernelFixture {
+protected:
+    void SetUp() override
+    {
+        KernelFixture::SetUp();
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        PresentationOptions options;
+        options.scale = 2;
+        ASSERT_TRUE(startPresentation(PresentationKind::Desktop, options));
+        ASSERT_EQ(presentationKind(), PresentationKind::Desktop);
+    }
+    void TearDown() override
+    {
+        stopPresentation();
+        unsetenv("SDL_VIDEODRIVER");
+        KernelFixture::TearDown();
+    }
+    static void push(Uint32 type, SDL_Keycode key)
+    {
+        SDL_Event e{};
+        e.type = type;
+        e.key.keysym.sym = key;
+        ASSERT_EQ(SDL_PushEvent(&e), 1);
+    }
+};
+
+struct KeyMap {
+    SDL_Keycode key;
+    unsigned vk;
+};
+
+void PrintTo(const KeyMap& m, std::ostream* os) { *os << SDL_GetKeyName(m.key); }
+
+class DesktopKeys : public DesktopPresentation, public ::testing::WithParamInterface<KeyMap> {};
+
+TEST_P(DesktopKeys, MachineKeyBecomesThePhoneKey)
+{
+    push(SDL_KEYDOWN, GetParam().key);
+    push(SDL_KEYUP, GetParam().key);
+    pumpUntilIdle();
+    auto downs = seenOf(WM_KEYDOWN);
+    auto ups = seenOf(WM_KEYUP);
+    ASSERT_EQ(downs.size(), 1u);
+    ASSERT_EQ(ups.size(), 1u);
+    EXPECT_EQ(downs[0].wParam, GetParam().vk);
+    EXPECT_EQ(ups[0].wParam, GetParam().vk);
+    EXPECT_EQ(downs[0].window, main_);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, DesktopKeys,
+                         ::testing::Values(KeyMap{SDLK_LEFT, VK_LEFT}, KeyMap{SDLK_RIGHT, VK_RIGHT},
+                                           KeyMap{SDLK_UP, VK_UP}, KeyMap{SDLK_DOWN, VK_DOWN},
+                                           KeyMap{SDLK_RETURN, VK_RETURN}, KeyMap{SDLK_KP_ENTER, VK_RETURN},
+                                           KeyMap{SDLK_F1, VK_F1}, KeyMap{SDLK_F2, VK_F2},
+                                           KeyMap{SDLK_ESCAPE, VK_ESCAPE}, KeyMap{SDLK_0, '0'},
+                                           KeyMap{SDLK_9, '9'}, KeyMap{SDLK_q, 'Q'},
+                                           KeyMap{SDLK_LCTRL, VK_CONTROL}));
+
+TEST_F(DesktopPresentation, MouseIsTheStylusAtTheFramesScale)
+{
+    SDL_Event e{};
+    e.type = SDL_MOUSEBUTTONDOWN;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.x = 100;
+    e.button.y = 60;
+    ASSERT_EQ(SDL_PushEvent(&e), 1);
+    e.type = SDL_MOUSEBUTTONUP;
+    ASSERT_EQ(SDL_PushEvent(&e), 1);
+    pumpUntilIdle();
+    auto downs = seenOf(WM_LBUTTONDOWN);
+    ASSERT_EQ(downs.size(), 1u);
+    EXPECT_EQ(downs[0].lParam, makeLParam(50, 30));
+    EXPECT_EQ(seenOf(WM_LBUTTONUP).size(), 1u);
+}
+
+TEST_F(DesktopPresentation, ClosingTheWindowAsksTheForegroundWindowToClose)
+{
+    SDL_Event e{};
+    e.type = SDL_QUIT;
+    ASSERT_EQ(SDL_PushEvent(&e), 1);
+    pumpUntilIdle();
+    EXPECT_FALSE(isWindow(main_)); // the default procedure destroys it on WM_CLOSE
+    EXPECT_EQ(seenOf(WM_CLOSE).size(), 1u);
+}
+
+} // namespace
