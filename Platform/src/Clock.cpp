@@ -45,12 +45,12 @@ VirtualClock::VirtualClock(int64_t startEpochSeconds) : epochOffsetMs_(startEpoc
 
 int64_t VirtualClock::milliseconds() const
 {
-    return ms_;
+    return ms_.load();
 }
 
 int64_t VirtualClock::epochSeconds() const
 {
-    int64_t ms = epochOffsetMs_ + ms_;
+    int64_t ms = epochOffsetMs_.load() + ms_.load();
     return ms >= 0 ? ms / 1000 : -((-ms + 999) / 1000);
 }
 
@@ -61,7 +61,7 @@ void VirtualClock::setEpochSeconds(int64_t seconds)
 
 void VirtualClock::advance(int64_t ms)
 {
-    const int64_t target = ms_ + std::max<int64_t>(ms, 0);
+    const int64_t target = ms_.load() + std::max<int64_t>(ms, 0);
     if (&clock() != this) {
         ms_ = target;
         return;
@@ -73,7 +73,7 @@ void VirtualClock::advance(int64_t ms)
         std::optional<int64_t> next = TimerTable::instance().nextDue();
         if (!next || *next > target)
             break;
-        ms_ = std::max(ms_, *next);
+        ms_ = std::max(ms_.load(), *next);
     }
     ms_ = target;
     pumpUntilIdle();

@@ -6,6 +6,7 @@
 #include "Paint.h"
 #include "TimerTable.h"
 #include "plat/Clock.h"
+#include "plat/DeviceContext.h"
 #include "plat/Display.h"
 #include "plat/Keys.h"
 #include "plat/MessageBoxRecorder.h"
@@ -22,10 +23,14 @@ namespace {
 
 constexpr const char* BOX_CLASS = "MessageBox";
 constexpr int BOX_MARGIN = 10;
-constexpr int BOX_HEIGHT = 120;
+constexpr int CAPTION_HEIGHT = 22;
+constexpr int TEXT_MARGIN = 8;
+constexpr int ICON_SIZE = 16;
 constexpr int BUTTON_WIDTH = 64;
 constexpr int BUTTON_HEIGHT = 24;
 constexpr int BUTTON_GAP = 10;
+constexpr int MIN_BOX_HEIGHT = 100;
+constexpr unsigned TEXT_FLAGS = DT_WORDBREAK | DT_NOPREFIX;
 
 struct Box {
     MessageBoxState state;
@@ -57,7 +62,49 @@ ButtonBox buttonAt(const Box& box, size_t i)
     const int count = static_cast<int>(box.state.buttons.size());
     const int total = count * BUTTON_WIDTH + (count - 1) * BUTTON_GAP;
     const int left = ((s ? s->width : 0) - total) / 2;
-    return {left + static_cast<int>(i) * (BUTTON_WIDTH + BUTTON_GAP), (s ? s->height : 0) - BUTTON_HEIGHT - 8};
+    return {left + static_cast<int>(i) * (BUTTON_WIDTH + BUTTON_GAP), (s ? s->height : 0) - BUTTON_HEIGHT - TEXT_MARGIN};
+}
+
+const char* buttonLabel(int button)
+{
+    switch (button) {
+    case IDYES: return "Yes";
+    case IDNO: return "No";
+    default: return "OK";
+    }
+}
+
+// The colour of the icon the type asks for, or nothing for a box without one.
+std::optional<uint32_t> iconColour(unsigned type)
+{
+    switch (type & 0xF0u) {
+    case MB_ICONERROR: return 0xFFC02020u;
+    case MB_ICONWARNING: return 0xFFE0B000u;
+    case MB_ICONINFORMATION: return 0xFF2060C0u;
+    default: return std::nullopt;
+    }
+}
+
+int textLeft(unsigned type)
+{
+    return TEXT_MARGIN + (iconColour(type) ? ICON_SIZE + TEXT_MARGIN : 0);
+}
+
+// The height a box needs for its text at the display's width, within the display.
+int boxHeight(std::string_view text, unsigned type)
+{
+    Surface scratch(1, 1);
+    DeviceContext dc(scratch);
+    Rect r{0, 0, Display::width() - 2 * BOX_MARGIN - textLeft(type) - TEXT_MARGIN, 0};
+    const int textHeight = dc.drawText(text, r, TEXT_FLAGS | DT_CALCRECT);
+    const int wanted = CAPTION_HEIGHT + 2 * TEXT_MARGIN + std::max(textHeight, ICON_SIZE) + BUTTON_HEIGHT + TEXT_MARGIN;
+    return std::clamp(wanted, MIN_BOX_HEIGHT, std::max(MIN_BOX_HEIGHT, Display::height() - 2 * BOX_MARGIN));
+}
+
+void drawLabel(DeviceContext& dc, std::string_view text, Rect r, Color colour, unsigned flags)
+{
+    dc.setTextColor(colour);
+    dc.drawText(text, r, flags);
 }
 
 void paintBox(const Box& box)
@@ -66,13 +113,25 @@ void paintBox(const Box& box)
     if (!s)
         return;
     fillRect(*s, 0, 0, s->width, s->height, 0xFFF4F4F4u);
-    fillRect(*s, 0, 0, s->width, 22, 0xFF204080u);
+    fillRect(*s, 0, 0, s->width, CAPTION_HEIGHT, 0xFF204080u);
     frameRect(*s, 0, 0, s->width, s->height, 0xFF000000u);
+    DeviceContext dc(*s);
+    dc.setBkMode(BkMode::Transparent);
+    drawLabel(dc, box.state.caption, Rect{TEXT_MARGIN, 0, s->width - TEXT_MARGIN, CAPTION_HEIGHT}, rgb(255, 255, 255),
+              DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS | DT_NOPREFIX);
+    const int bodyTop = CAPTION_HEIGHT + TEXT_MARGIN;
+    if (std::optional<uint32_t> icon = iconColour(box.state.type))
+        fillRect(*s, TEXT_MARGIN, bodyTop, ICON_SIZE, ICON_SIZE, *icon);
+    const int buttonsTop = s->height - BUTTON_HEIGHT - TEXT_MARGIN;
+    drawLabel(dc, box.state.text, Rect{textLeft(box.state.type), bodyTop, s->width - TEXT_MARGIN, buttonsTop - 4},
+              rgb(0, 0, 0), TEXT_FLAGS);
     for (size_t i = 0; i < box.state.buttons.size(); ++i) {
         ButtonBox b = buttonAt(box, i);
         const bool chosen = i == box.state.selected;
         fillRect(*s, b.x, b.y, BUTTON_WIDTH, BUTTON_HEIGHT, chosen ? 0xFF3060C0u : 0xFFD0D0D0u);
         frameRect(*s, b.x, b.y, BUTTON_WIDTH, BUTTON_HEIGHT, 0xFF000000u);
+        drawLabel(dc, buttonLabel(box.state.buttons[i]), Rect::ofSize(b.x, b.y, BUTTON_WIDTH, BUTTON_HEIGHT),
+                  chosen ? rgb(255, 255, 255) : rgb(0, 0, 0), DT_SINGLELINE | DT_CENTER | DT_VCENTER);
     }
 }
 
@@ -119,15 +178,16 @@ LRESULT boxProc(HWND window, unsigned message, WPARAM wParam, LPARAM lParam)
     }
 }
 
-HWND makeBoxWindow(HWND owner, std::string_view caption)
+HWND makeBoxWindow(HWND owner, const MessageBoxState& state)
 {
     WindowClass wc;
     wc.name = BOX_CLASS;
     wc.procedure = boxProc;
     (void)registerClass(wc); // false when it is registered already
     const int width = Display::width() - 2 * BOX_MARGIN;
-    return createWindow(WS_EX_TOPMOST, BOX_CLASS, caption, WS_VISIBLE, BOX_MARGIN,
-                        (Display::height() - BOX_HEIGHT) / 2, width, BOX_HEIGHT, owner, nullptr);
+    const int height = boxHeight(state.text, state.type);
+    return createWindow(WS_EX_TOPMOST, BOX_CLASS, state.caption, WS_VISIBLE, BOX_MARGIN,
+                        (Display::height() - height) / 2, width, height, owner, nullptr);
 }
 
 // When and how the box is answered without input: from the recorder's script, and in headless
@@ -222,7 +282,7 @@ int messageBox(HWND owner, std::string_view text, std::string_view caption, unsi
     box.state.caption = std::string(caption);
     box.state.type = type;
     box.state.buttons = (type & 0xFu) == MB_YESNO ? std::vector<int>{IDYES, IDNO} : std::vector<int>{IDOK};
-    box.window = makeBoxWindow(owner, caption);
+    box.window = makeBoxWindow(owner, box.state);
     boxes.push_back(&box);
     paintBox(box);
     runModal(box, planFor(box.state));

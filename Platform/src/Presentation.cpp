@@ -5,6 +5,7 @@
 #include "Paint.h"
 #include "WindowTable.h"
 #include "plat/Display.h"
+#include "plat/Png.h"
 #include "plat/Window.h"
 
 namespace plat {
@@ -83,6 +84,11 @@ Surface composeFrame()
         compose(frame, top, 0, 0, display);
     drawMenus(frame, height);
     return frame;
+}
+
+std::string writeFrame(const std::string& path)
+{
+    return writePngFile(path, composeFrame());
 }
 
 } // namespace plat

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 
 // Clocks. Every caller reads time through the selected clock: the real one, or a virtual one for
@@ -55,8 +56,9 @@ public:
     void setEpochSeconds(int64_t seconds);
 
 private:
-    int64_t ms_ = 0;
-    int64_t epochOffsetMs_;
+    // Read by any thread (posts are stamped with the time), moved by the UI thread.
+    std::atomic<int64_t> ms_{0};
+    std::atomic<int64_t> epochOffsetMs_;
 };
 
 // The selected clock (the real one unless a test chose another).

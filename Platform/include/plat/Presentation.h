@@ -34,4 +34,8 @@ PresentationKind presentationKind();
 // height plus MENU_BAR_HEIGHT.
 Surface composeFrame();
 
+// Composes the frame and writes it as a PNG file (replacing it): frames on request, for tests and
+// people to look at. Returns the error text, empty on success.
+[[nodiscard]] std::string writeFrame(const std::string& path);
+
 } // namespace plat
