@@ -1,0 +1,26 @@
+#pragma once
+
+#include <vector>
+
+#include "Tag.h"
+#include "XmlAttribute.h"
+
+// A start tag with its attributes in document order (duplicates kept).
+class StartTag : public Tag {
+public:
+    // The storage holds the tag name and then, for each of attributeCount attributes, its name
+    // and its value, each NUL-terminated.
+    StartTag(std::unique_ptr<char[]> storage, unsigned attributeCount, bool selfClosing);
+
+    const char* getAttribute(const char* name) const override;
+
+    // The attributes in document order.
+    std::vector<XmlAttribute> getAttributes() const;
+    unsigned getAttributeCount() const { return attributeCount; }
+    // The tag ended with "/>"; the parser yields its end tag next.
+    bool isSelfClosing() const { return selfClosing; }
+
+private:
+    unsigned attributeCount;
+    bool selfClosing;
+};

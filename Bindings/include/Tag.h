@@ -1,0 +1,14 @@
+#pragma once
+
+#include "ParseEvent.h"
+
+// An end tag, and the base of StartTag. The name is the start of the storage the tag owns.
+class Tag : public ParseEvent {
+public:
+    Tag(ParseEventType type, std::unique_ptr<char[]> storage);
+
+    const char* getName() const override { return storage.get(); }
+
+protected:
+    std::unique_ptr<char[]> storage;
+};

@@ -1,0 +1,72 @@
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <string>
+
+#include "AbstractXmlParser.h"
+
+// A one-pass pull parser over a NUL-terminated text, for the subset of XML the protocol needs:
+// elements, attributes in single or double quotes, self-closing tags, character data, CDATA
+// sections, comments, processing instructions and declarations. Character data and attribute
+// values come out with the predefined entities and character references decoded (a reference it
+// cannot decode is kept as written); CDATA content comes out as it stands. Names are not split
+// at namespaces and end tags are not matched against start tags.
+class XmlParser : public AbstractXmlParser {
+public:
+    // Error codes (getParseError).
+    static constexpr int BadName = 1000;
+    static constexpr int BadComment = 1001;
+    static constexpr int UnexpectedEnd = 1002;
+    static constexpr int BadCdata = 1003;
+    static constexpr int BadEndTag = 1004;
+    static constexpr int MissingEquals = 1005;
+    static constexpr int BadEmptyTag = 1007;
+    static constexpr int BadAttributeName = 1008;
+    static constexpr int UnquotedValue = 1010;
+    static constexpr int NoError = 9999;
+
+    // The text is not owned and must stay unchanged while the parser is used; null reads as an
+    // empty document.
+    explicit XmlParser(const char* text);
+    ~XmlParser() override;
+
+    [[nodiscard]] std::unique_ptr<ParseEvent> read() override;
+    ParseEvent* peek() override;
+
+    // The result of the last peek: NoError, or why it failed; 0 before the first peek.
+    int getParseError() const { return parseError; }
+    // Index of the next unread byte.
+    size_t getPosition() const { return position; }
+
+private:
+    char at(size_t index) const { return noInput ? '\0' : text[index]; }
+    char current() const { return at(position); }
+    bool atEnd() const { return current() == '\0'; }
+    void skipWhitespace();
+    // Reads a name at the position; on failure sets the error and answers false.
+    bool readName(size_t& start, size_t& end);
+    ParseEvent* fail(int code);
+
+    std::unique_ptr<ParseEvent> parseMarkup();
+    std::unique_ptr<ParseEvent> parseCharacterData();
+    std::unique_ptr<ParseEvent> parseBang();
+    std::unique_ptr<ParseEvent> parseComment();
+    std::unique_ptr<ParseEvent> parseCdata();
+    std::unique_ptr<ParseEvent> parseDeclaration();
+    std::unique_ptr<ParseEvent> parseInstruction();
+    std::unique_ptr<ParseEvent> parseEndTag();
+    std::unique_ptr<ParseEvent> parseStartTag();
+    bool parseAttribute();
+
+    const char* text;
+    size_t position = 0;
+    bool noInput;
+    int parseError = 0;
+    std::unique_ptr<ParseEvent> pending;
+    bool closePending = false;
+    std::unique_ptr<char[]> closeName;
+    // Reused while a start tag is built: its name, then each attribute's name and value.
+    std::string scratch;
+    unsigned scratchAttributes = 0;
+};

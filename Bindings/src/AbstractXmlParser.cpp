@@ -1,0 +1,3 @@
+#include "AbstractXmlParser.h"
+
+AbstractXmlParser::~AbstractXmlParser() = default;

@@ -1,0 +1,58 @@
+#include "ByteArray.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstring>
+
+ByteArray::ByteArray() : AbstractList(1) {}
+
+ByteArray::ByteArray(const char* bytes, unsigned n) : AbstractList(1)
+{
+    if (n > 0) {
+        setCapacity(n);
+        std::memcpy(items.get(), bytes, n);
+        length = n;
+    }
+}
+
+void ByteArray::addByte(char byte)
+{
+    appendElement(&byte);
+}
+
+void ByteArray::addString(const char* text)
+{
+    const size_t n = std::strlen(text);
+    setCapacity(static_cast<unsigned>(std::min<size_t>(length + n, UINT_MAX)));
+    std::memcpy(items.get() + length, text, n);
+    length += static_cast<unsigned>(n);
+}
+
+void ByteArray::addBytes(const char* bytes, size_t n)
+{
+    if (n == 0) {
+        return;
+    }
+    const size_t needed = length + n;
+    if (needed > capacity) {
+        const size_t grown = std::max<size_t>(needed, (static_cast<size_t>(capacity) + 2) * 2);
+        setCapacity(static_cast<unsigned>(std::min<size_t>(grown, UINT_MAX)));
+    }
+    std::memcpy(items.get() + length, bytes, n);
+    length += static_cast<unsigned>(n);
+}
+
+char* ByteArray::toString() const
+{
+    char* text = new char[static_cast<size_t>(length) + 1];
+    if (length > 0) {
+        std::memcpy(text, items.get(), length);
+    }
+    text[length] = '\0';
+    return text;
+}
+
+ByteArray* ByteArray::cloneByteArray() const
+{
+    return new ByteArray(getBytes(), length);
+}

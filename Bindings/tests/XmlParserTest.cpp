@@ -1,0 +1,178 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "ParseEvent.h"
+#include "StartTag.h"
+#include "XmlParser.h"
+
+namespace {
+
+// One event in a short form: <name a=v/> for a start tag (the slash when self-closing), </name>,
+// T[text], W[text], C[comment], D[declaration], P[instruction], $ for the end of the document.
+std::string describe(const ParseEvent& event)
+{
+    switch (event.getType()) {
+    case ParseEventType::StartTag: {
+        const auto& tag = static_cast<const StartTag&>(event);
+        std::string s = std::string("<") + tag.getName();
+        for (const XmlAttribute& attribute : tag.getAttributes()) {
+            s += std::string(" ") + attribute.name + "=" + attribute.value;
+        }
+        return s + (tag.isSelfClosing() ? "/>" : ">");
+    }
+    case ParseEventType::EndTag:
+        return std::string("</") + event.getName() + ">";
+    case ParseEventType::EndDocument:
+        return "$";
+    case ParseEventType::Text:
+        return std::string("T[") + event.getText() + "]";
+    case ParseEventType::Whitespace:
+        return std::string("W[") + event.getText() + "]";
+    case ParseEventType::Comment:
+        return std::string("C[") + event.getText() + "]";
+    case ParseEventType::Doctype:
+        return std::string("D[") + event.getText() + "]";
+    case ParseEventType::ProcessingInstruction:
+        return std::string("P[") + event.getText() + "]";
+    default:
+        return "?";
+    }
+}
+
+// Every event up to the end of the document, joined by "|"; a failure shows as !code.
+std::string walk(const char* text)
+{
+    XmlParser parser(text);
+    std::string out;
+    for (int i = 0; i < 40; ++i) {
+        std::unique_ptr<ParseEvent> event = parser.read();
+        out += out.empty() ? "" : "|";
+        if (!event) {
+            out += "!" + std::to_string(parser.getParseError());
+            continue;
+        }
+        out += describe(*event);
+        if (event->getType() == ParseEventType::EndDocument) {
+            break;
+        }
+    }
+    return out;
+}
+
+struct Case {
+    const char* input;
+    const char* events;
+};
+
+} // namespace
+
+TEST(XmlParser, Events)
+{
+    const Case cases[] = {
+        {"<a/>", "<a/>|</a>|$"},
+        {"<a></a>", "<a>|</a>|$"},
+        {"<a>x</a>", "<a>|T[x]|</a>|$"},
+        {"<t a=\"x'y\" b='p\"q' c = \"1\" a=\"dup\">", "<t a=x'y b=p\"q c=1 a=dup>|$"},
+        {"<a x=\"1\"y='2'/>", "<a x=1 y=2/>|</a>|$"},
+        {"<a\r\nx='1'\r\n\ty='2'\r\n/>", "<a x=1 y=2/>|</a>|$"},
+        {"<a x='<>\n'/>", "<a x=<>\n/>|</a>|$"},
+        {"<_x:y-1.2 \xc3\xa9='v'/>", "<_x:y-1.2 \xc3\xa9=v/>|</_x:y-1.2>|$"},
+        {"<a></a  >", "<a>|</a>|$"},
+        {"<a></ a>", "<a>|</a>|$"},
+        {"<a></b>", "<a>|</b>|$"},
+        {"<a><![CDATA[]]></a>", "<a>|T[]|</a>|$"},
+        {"<![CDATA[a]]b]>]]>", "T[a]]b]>]|$"},
+        {"<![CDATA[   ]]>", "T[   ]|$"},
+        {"<![CDATA[&amp;<x>]]>", "T[&amp;<x>]|$"},
+        {"<!-- a - b -->", "C[ a - b ]|$"},
+        {"<!--x--->", "C[x]|$"},
+        {"<!---->", "C[]|$"},
+        {"<!--a->b-->", "C[a->b]|$"},
+        {"<?xml version=\"1.0\" encoding='UTF-8'?><a/>", "P[xml version=\"1.0\" encoding='UTF-8']|<a/>|</a>|$"},
+        {"<!DOCTYPE a [<!ENTITY e 'x'><!ELEMENT a ANY>]><a/>",
+         "D[DOCTYPE a [<!ENTITY e 'x'><!ELEMENT a ANY>]]|<a/>|</a>|$"},
+        {"<a>\n\t\r\n</a>", "<a>|W[\n\t\r\n]|</a>|$"},
+        {"<a>\n \t</a>", "<a>|T[\n \t]|</a>|$"},
+        {"<a>\xc3\xa9</a>", "<a>|T[\xc3\xa9]|</a>|$"},
+        {"<a>x</a>\n", "<a>|T[x]|</a>|!1002|$"},
+        // The predefined entities and character references are decoded, in text and in values.
+        {"<a>x &amp; &lt;y&gt; &quot;&apos; &#65;&#x42;&#xe9;&#x1F600;</a>",
+         "<a>|T[x & <y> \"' AB\xc3\xa9\xf0\x9f\x98\x80]|</a>|$"},
+        {"<a v=\"&lt;&#x41;&amp;amp;\"/>", "<a v=<A&amp;/>|</a>|$"},
+        {"<a>&#10;</a>", "<a>|W[\n]|</a>|$"},
+        // A reference that cannot be decoded is kept as it stands.
+        {"<a>&foo; &#; &#x110000; &#0; &#xD800; & amp; &#X41; &#65</a>",
+         "<a>|T[&foo; &#; &#x110000; &#0; &#xD800; & amp; &#X41; &#65]|</a>|$"},
+        {"", "$"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(walk(c.input), c.events) << c.input;
+    }
+}
+
+TEST(XmlParser, Errors)
+{
+    // Each failure, then the events that follow it: parsing goes on where it stopped.
+    const Case cases[] = {
+        {"<1a/>", "!1000|!1002|$"},
+        {"<!-x--><b/>", "!1001|T[-->]|<b/>|</b>|$"},
+        {"<a", "!1002|$"},
+        {"<", "!1002|$"},
+        {"</", "!1002|$"},
+        {"<a>text", "<a>|!1002|$"},
+        {"<!--abc", "!1002|$"},
+        {"<?xml", "!1002|$"},
+        {"<?a?", "!1002|$"},
+        {"<!DOCTYPE <x>", "!1002|$"},
+        {"<a x='1", "!1002|$"},
+        {"<![CDATA[x", "!1002|$"},
+        {"<![CDAT[x]]><b/>", "!1003|T[[x]]>]|<b/>|</b>|$"},
+        {"</a b><c/>", "!1004|T[>]|<c/>|</c>|$"},
+        {"<a b c=\"1\"><d/>", "!1005|T[c=\"1\">]|<d/>|</d>|$"},
+        {"<a/x><d/>", "!1007|T[x>]|<d/>|</d>|$"},
+        {"<a =\"1\"><d/>", "!1008|T[\"1\">]|<d/>|</d>|$"},
+        {"<a b=1><d/>", "!1010|T[1>]|<d/>|</d>|$"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(walk(c.input), c.events) << c.input;
+    }
+}
+
+TEST(XmlParser, PeekKeepsTheEventUntilItIsRead)
+{
+    XmlParser parser("<a b='1'/>");
+    EXPECT_EQ(parser.getParseError(), 0);
+    ParseEvent* first = parser.peek();
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(parser.getParseError(), XmlParser::NoError);
+    EXPECT_EQ(parser.peek(), first);
+    EXPECT_STREQ(first->getAttribute("b"), "1");
+    EXPECT_EQ(first->getAttribute("c"), nullptr);
+    std::unique_ptr<ParseEvent> taken = parser.read();
+    EXPECT_EQ(taken.get(), first);
+    EXPECT_EQ(parser.read()->getType(), ParseEventType::EndTag);
+    // The end of the document repeats for ever and the position stays put.
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(parser.read()->getType(), ParseEventType::EndDocument);
+    }
+    EXPECT_EQ(parser.getPosition(), 10u);
+}
+
+TEST(XmlParser, NullTextIsAnEmptyDocument)
+{
+    XmlParser parser(nullptr);
+    EXPECT_EQ(parser.read()->getType(), ParseEventType::EndDocument);
+    EXPECT_EQ(parser.read()->getType(), ParseEventType::EndDocument);
+}
+
+TEST(XmlParser, AttributeLookupGivesTheFirstOfARepeatedName)
+{
+    XmlParser parser("<t a=\"x'y\" b='p\"q' a='second'>");
+    std::unique_ptr<ParseEvent> tag = parser.read();
+    EXPECT_STREQ(tag->getAttribute("a"), "x'y");
+    EXPECT_STREQ(tag->getAttribute("b"), "p\"q");
+    EXPECT_EQ(tag->getAttribute("A"), nullptr);
+    EXPECT_EQ(static_cast<StartTag&>(*tag).getAttributeCount(), 3u);
+}
