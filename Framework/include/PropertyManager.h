@@ -34,6 +34,9 @@ public:
     static constexpr const char* DIGEST_KEY = "DIGESTKEY";                   // the client key of the digest
     static constexpr const char* BITRATE_HOST = "BITRATEHOST";               // the bit-rate test host (port 80)
     static constexpr const char* CARRIER_DESTINATION = "CARRIERDESTINATION"; // the carrier-proxy destination
+    static constexpr const char* UPDATE_HOST = "UPDATEHOST";                 // the update server ("host[:port]")
+    static constexpr const char* UPDATE_USER = "UPDATEUSER";                 // its login
+    static constexpr const char* UPDATE_PASSWORD = "UPDATEPASSWORD";
 
     ~PropertyManager();
 

@@ -1,5 +1,6 @@
 #include "PhoneManager.h"
 
+#include "Events.h"
 #include "Utils.h"
 #include "plat/ConnectionService.h"
 #include "plat/DeviceIdentity.h"
@@ -55,8 +56,10 @@ bool PhoneManager::init()
     }
     m.retrieveDeviceModel();
     bool read = m.retrieveSerialNumber() && (m.retrieveCarrierInfo() || m.retrieveCarrierInfoFromConnections());
-    if (read)
+    if (read) {
         m.retrievePhoneNumber();
+        m.registerPhoneNotifications();
+    }
     // Telephony is used only while starting.
     m.cleanupTapi();
     return read;
@@ -172,6 +175,54 @@ bool PhoneManager::retrievePhoneNumber()
         return false;
     phoneNumber = caps->address.substr(0, PHONE_NUMBER_LIMIT);
     return true;
+}
+
+void PhoneManager::registerPhoneNotifications()
+{
+    if (notification)
+        notification->close();
+    for (auto* flag : {&fRadioOff, &fCoverage, &fRoaming, &fCallTalking, &fCallCalling, &fIncomingCall})
+        *flag = false;
+    notification = plat::RegistryNotification::watch(plat::RegistryRoot::LocalMachine, "System\\State\\Phone",
+                                                     "Status", onPhoneStateChanged);
+}
+
+void PhoneManager::onPhoneStateChanged(const plat::RegistryValue* value)
+{
+    if (!value)
+        return;
+    std::string data = value->bytes();
+    uint32_t status = 0;
+    for (size_t i = 0; i < 4 && i < data.size(); ++i)
+        status |= static_cast<uint32_t>(static_cast<uint8_t>(data[i])) << (8 * i);
+    handlePhoneActivities(status);
+}
+
+// Runs on the registry's notification thread: it only updates flags and posts events. Each Utils
+// flag is set before its event goes, so the UI thread never reads an older value than the event.
+void PhoneManager::handlePhoneActivities(uint32_t status)
+{
+    auto post = [](PhoneStateCode code) { Events::postEvent(EVENT_PHONE_STATE, static_cast<int>(code)); };
+    fCallTalking = (status & STATUS_CALL_TALKING) != 0;
+    fCallCalling = (status & STATUS_CALL_CALLING) != 0;
+    fIncomingCall = (status & STATUS_INCOMING_CALL) != 0;
+
+    bool radioOff = (status & STATUS_RADIO_OFF) != 0;
+    if (fRadioOff.exchange(radioOff) != radioOff) {
+        Utils::setRadioOn(!radioOff);
+        post(radioOff ? PHONE_RADIO_OFF : PHONE_RADIO_ON);
+    }
+    bool coverage = (status & STATUS_DATA_COVERAGE) != 0;
+    if (fCoverage.exchange(coverage) != coverage) {
+        Utils::set1xRTTCoverageOn(coverage);
+        post(coverage ? PHONE_COVERAGE_ON : PHONE_COVERAGE_OFF);
+    }
+    bool roaming = (status & STATUS_ROAMING) != 0;
+    if (fRoaming.exchange(roaming) != roaming) {
+        Utils::setRoamingOn(roaming);
+        post(roaming ? PHONE_ROAMING_ON : PHONE_ROAMING_OFF);
+    }
+    post(fCallTalking || fCallCalling || fIncomingCall ? PHONE_CALL_IN_PROGRESS : PHONE_NO_CALL);
 }
 
 void PhoneManager::cleanupTapi()

@@ -1,6 +1,8 @@
 #include "PropertyManager.h"
 
+#include "Events.h"
 #include "PhoneManager.h"
+#include "Utils.h"
 
 #include <utility>
 
@@ -29,6 +31,9 @@ const std::pair<const char*, const char*> builtIns[] = {
     {PropertyManager::DIGEST_KEY, "OQKJLxc82FnhCHKY1Sa5YoqSExLFEkVhsElJOZp5B84igzG85NV7xw0eqKpGs3E1"},
     {PropertyManager::BITRATE_HOST, "localhost"},
     {PropertyManager::CARRIER_DESTINATION, "Pellix Network"},
+    {PropertyManager::UPDATE_HOST, "localhost"},
+    {PropertyManager::UPDATE_USER, "torvan"},
+    {PropertyManager::UPDATE_PASSWORD, "qorbel"},
 };
 
 // Characters of a UTF-8 text (as the phone counts them in its wide form, near enough).
@@ -124,8 +129,12 @@ void PropertyManager::retrieveDefaultValues()
     for (const auto& [name, value] : builtIns)
         values_[name] = std::make_unique<PropertyValue>(PropertyValue{value, PROPERTY_BUILT_IN});
     std::string number = PhoneManager::getPhoneNumber();
-    if (number.empty())
+    if (number.empty()) {
+        Utils::KeloAlert("Authentication failed because your phone number could not be determined.  Select OK to exit.",
+                         "Zorvetta", "ERROR");
+        Events::postEvent(EVENT_EXIT);
         return;
+    }
     values_["VUID"] = std::make_unique<PropertyValue>(PropertyValue{number, PROPERTY_FIXED});
 }
 

@@ -4,8 +4,12 @@
 #include "PropertyManager.h"
 #include "Sha1Context.h"
 #include "plat/DeviceIdentity.h"
+#include "plat/Display.h"
 #include "plat/FileSystem.h"
+#include "plat/MessageBox.h"
 #include "plat/Shell.h"
+#include "plat/Sms.h"
+#include "plat/Window.h"
 
 #include <cmath>
 #include <cstdio>
@@ -23,6 +27,7 @@ ScreenType Utils::currentScreen = SCREEN_NONE;
 ScreenType Utils::previousScreen = SCREEN_NONE;
 int (*Utils::epoch)() = nullptr;
 void (*Utils::systime)(int, SYSTEMTIME&) = nullptr;
+long Utils::appStartTime = static_cast<long>(plat::tickCount());
 FullscreenSupport Utils::fullscreenSupport = FULLSCREEN_UNKNOWN;
 bool Utils::fullscreen = false;
 std::atomic<bool> Utils::fRadioOn{true};
@@ -116,12 +121,40 @@ bool isWebAddress(const std::string& url)
     return hasScheme("http://") || hasScheme("https://");
 }
 
+// A wide text as UTF-8, cut to at most limit characters; empty for null.
+std::string narrowed(const wchar_t* text, size_t limit)
+{
+    std::string out;
+    for (size_t n = 0; text && text[n] && n < limit; ++n)
+        appendUtf8(out, static_cast<char32_t>(text[n]));
+    return out;
+}
+
+bool isFullDisplayEdge(int v)
+{
+    return v == 240 || v == 320;
+}
+
 std::string clientKey()
 {
     return PropertyManager::getBuiltInProperty(PropertyManager::DIGEST_KEY);
 }
 
 } // namespace
+
+// ---- Life cycle ----
+
+bool Utils::init(plat::HWND window, plat::HINSTANCE module)
+{
+    mainWnd = window;
+    instance = module;
+    std::memset(numberBuffer, 0, sizeof numberBuffer);
+    return true;
+}
+
+void Utils::cleanUp()
+{
+}
 
 // ---- Clock ----
 
@@ -143,6 +176,12 @@ std::string Utils::epochToString(int seconds)
     char text[16];
     std::snprintf(text, sizeof text, "%02d:%02d:%02d", t.hour, t.minute, t.second);
     return text;
+}
+
+long Utils::getTime()
+{
+    // Unsigned 32-bit arithmetic keeps the difference right across a wrap of the tick count.
+    return static_cast<long>(plat::tickCount() - static_cast<uint32_t>(appStartTime));
 }
 
 // ---- Numbers and names ----
@@ -261,6 +300,81 @@ bool Utils::createPath(wchar_t* path)
     return any;
 }
 
+// ---- Alerts ----
+
+void Utils::KeloAlert(const std::string& text, const std::string& caption, const std::string& level)
+{
+    std::lock_guard lock(criticalSection);
+    const std::pair<const char*, unsigned> icons[] = {
+        {"ERROR", plat::MB_ICONERROR}, {"INFO", plat::MB_ICONINFORMATION}, {"WARN", plat::MB_ICONWARNING}};
+    unsigned icon = 0;
+    for (const auto& [name, value] : icons)
+        if (level == name)
+            icon = value;
+    messageBoxUp = true;
+    plat::messageBox(mainWnd, text, caption, plat::MB_OK | icon | plat::MB_TOPMOST | plat::MB_SETFOREGROUND);
+    messageBoxUp = false;
+    Logging::logAlertScreen(text);
+}
+
+// ---- Display ----
+
+FullscreenSupport Utils::getFullscreenSupport()
+{
+    if (fullscreenSupport != FULLSCREEN_UNKNOWN)
+        return fullscreenSupport;
+    int width = plat::Display::width(), height = plat::Display::height();
+    if (width == height)
+        fullscreenSupport = FULLSCREEN_NONE;
+    else if (plat::Display::supportedRotations() & plat::DMDO_270)
+        fullscreenSupport = FULLSCREEN_ROTATE;
+    else
+        fullscreenSupport = width > height ? FULLSCREEN_NATIVE : FULLSCREEN_NONE;
+    return fullscreenSupport;
+}
+
+bool Utils::doesFullscreen()
+{
+    FullscreenSupport support = getFullscreenSupport();
+    return support == FULLSCREEN_ROTATE || support == FULLSCREEN_NATIVE;
+}
+
+bool Utils::rotateScreen(unsigned long angle)
+{
+    return plat::Display::rotate(static_cast<int>(angle)) == plat::DISP_CHANGE_SUCCESSFUL;
+}
+
+bool Utils::rotateScreen(OrientationType o)
+{
+    if (o != ORIENTATION_PORTRAIT && o != ORIENTATION_LANDSCAPE)
+        return false;
+    if (o == orientation)
+        return true;
+    return rotateScreen(static_cast<unsigned long>(o == ORIENTATION_PORTRAIT ? plat::DMDO_0 : plat::DMDO_270));
+}
+
+bool Utils::rotateToFullscreen()
+{
+    if (!doesFullscreen())
+        return false;
+    if (plat::Display::width() > plat::Display::height())
+        return true;
+    if (getFullscreenSupport() != FULLSCREEN_ROTATE)
+        return false;
+    return rotateScreen(static_cast<unsigned long>(plat::DMDO_270));
+}
+
+bool Utils::isAppVisible()
+{
+    plat::HWND front = plat::foregroundWindow();
+    plat::WindowRect r = plat::windowRect(front);
+    if (r.left == 0 && r.top == 0 && r.right == 0 && r.bottom == 0)
+        return true;
+    bool small = r.top == 0 && r.bottom == 0 && r.left != 0 ? !isFullDisplayEdge(r.right)
+                                                           : !isFullDisplayEdge(r.bottom) && !isFullDisplayEdge(r.right);
+    return small || plat::windowText(front) == "Zorvetta";
+}
+
 // ---- Other ----
 
 bool Utils::openURL(const char* url)
@@ -271,6 +385,29 @@ bool Utils::openURL(const char* url)
         return false;
     }
     return plat::Shell::openURL(address);
+}
+
+void Utils::SendSMS(const wchar_t* destination, const wchar_t* text, bool statusReport, bool defaultCentre,
+                    const wchar_t* serviceCentre)
+{
+    constexpr size_t ADDRESS_LIMIT = 256;
+    plat::HSMS sms = nullptr;
+    if (!plat::Sms::open(plat::SMS_TEXT_PROVIDER, sms))
+        return;
+    std::optional<std::string> centre;
+    if (!defaultCentre)
+        centre = narrowed(serviceCentre, ADDRESS_LIMIT);
+    plat::SmsTextOptions options;
+    options.messageClass = plat::SMS_MESSAGE_CLASS_1;
+    options.replace = false;
+    options.statusReport = statusReport;
+    bool sent = plat::Sms::send(sms, narrowed(destination, ADDRESS_LIMIT), centre,
+                                narrowed(text, std::numeric_limits<size_t>::max()), options);
+    if (sent)
+        KeloAlert("Message send success!", "Success", "INFO");
+    else
+        KeloAlert("Message send failure!", "Fail", "WARN");
+    plat::Sms::close(sms);
 }
 
 std::string Utils::getDeviceName()

@@ -12,10 +12,12 @@
 
 // A fresh device for one test: its own root, an empty registry and a simulated phone with the
 // given profile. restart() reads the registry back from its store, as a new process would.
-class DeviceRoot : public ::testing::Test {
+template <typename Base>
+class DeviceRootOn : public Base {
 protected:
     void SetUp() override
     {
+        Base::SetUp();
         root = std::filesystem::temp_directory_path()
              / ("zorvetta-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-"
                 + std::to_string(getpid()));
@@ -25,9 +27,13 @@ protected:
         plat::Registry::load(plat::Registry::defaultStoreFile());
         plat::SimulatedDevice::configure(profile());
     }
-    void TearDown() override { std::filesystem::remove_all(root); }
+    void TearDown() override
+    {
+        std::filesystem::remove_all(root);
+        Base::TearDown();
+    }
 
-    virtual plat::DeviceProfile profile() { return {}; }
+    virtual plat::DeviceProfile profile() { return plat::DeviceProfile(); }
 
     static void restart()
     {
@@ -37,3 +43,5 @@ protected:
 
     std::filesystem::path root;
 };
+
+using DeviceRoot = DeviceRootOn<::testing::Test>;

@@ -1,3 +1,4 @@
+#include "PhoneManager.h"
 #include "PropertyManager.h"
 #include "Sha1Context.h"
 #include "Utils.h"
@@ -143,9 +144,15 @@ TEST(Base64, EncodesWithPaddingAndBreaksLongLines)
 
 class DigestKey : public DeviceRoot {
 protected:
+    void SetUp() override
+    {
+        DeviceRoot::SetUp();
+        ASSERT_TRUE(PhoneManager::init());
+    }
     void TearDown() override
     {
         PropertyManager::cleanup();
+        PhoneManager::cleanup();
         DeviceRoot::TearDown();
     }
 };

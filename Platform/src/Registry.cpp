@@ -354,10 +354,11 @@ private:
     uint64_t lastId_ = 0; // ids are never reused, so a key closed by a reload stays closed
 };
 
+// Never destroyed: keys and watches held in other statics may still be closed during exit.
 State& state()
 {
-    static State s;
-    return s;
+    static State* s = new State;
+    return *s;
 }
 
 } // namespace

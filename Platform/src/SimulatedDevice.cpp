@@ -286,6 +286,9 @@ DeviceProfile SimulatedDevice::profile()
 
 void SimulatedDevice::pushPhoneStatus(uint32_t word)
 {
+    auto& s = device::state();
+    std::lock_guard lock(s.mutex);
+    device::ensureLoaded(s); // a later first load would write the profile's word over this one
     writeStatusWord(word);
 }
 

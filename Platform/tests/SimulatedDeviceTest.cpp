@@ -312,4 +312,32 @@ TEST(Shell, RecordsWebAddressesAndRefusesEverythingElse)
     EXPECT_EQ(Shell::openedURLs(), (std::vector<std::string>{"http://example.com/a?b=c", "HTTPS://example.com/x y"}));
 }
 
+TEST(Shell, StartsTheOpenerWithTheAddressAsItsOneArgumentAndNoShell)
+{
+    auto dir = std::filesystem::temp_directory_path() / ("zorvetta-opener-" + std::to_string(getpid()));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    auto script = dir / "xdg-open";
+    std::ofstream(script) << "#!/bin/sh\nprintf '%s|%s' \"$#\" \"$1\" > \"$0.args.tmp\" && mv \"$0.args.tmp\" \"$0.args\"\n";
+    std::filesystem::permissions(script, std::filesystem::perms::owner_all);
+    std::string oldPath = std::getenv("PATH") ? std::getenv("PATH") : "";
+    setenv("PATH", (dir.string() + ":" + oldPath).c_str(), 1);
+
+    const std::string url = "http://example.com/a;touch${IFS}" + dir.string() + "/pwned`id`$(id) 'q' \"d\"";
+    Shell::setMode(Shell::Mode::Start);
+    EXPECT_TRUE(Shell::openURL(url));
+    EXPECT_FALSE(Shell::openURL("file:///etc/passwd"));
+    Shell::setMode(Shell::Mode::Record);
+    setenv("PATH", oldPath.c_str(), 1);
+
+    auto args = dir / "xdg-open.args";
+    for (int i = 0; i < 500 && !std::filesystem::exists(args); ++i)
+        usleep(10000);
+    std::ifstream in(args);
+    std::string seen((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(seen, "1|" + url);
+    EXPECT_FALSE(std::filesystem::exists(dir / "pwned"));
+    std::filesystem::remove_all(dir);
+}
+
 } // namespace
