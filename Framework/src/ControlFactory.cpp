@@ -4,6 +4,7 @@
 #include "EventHandler.h"
 #include "Screen.h"
 #include "Softkey.h"
+#include "TextBox.h"
 
 #include <memory>
 
@@ -25,6 +26,7 @@ struct Constructor {
 constexpr Constructor constructors[] = {
     {CONTROL_BASE, make<Control>},
     {CONTROL_CONTAINER, make<Container>},
+    {CONTROL_TEXT_BOX, make<TextBox>},
     {CONTROL_SOFTKEY, make<Softkey>},
 };
 
