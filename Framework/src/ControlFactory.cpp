@@ -1,10 +1,13 @@
 #include "Control.h"
 
+#include "Button.h"
+#include "CheckBox.h"
 #include "Container.h"
 #include "EventHandler.h"
 #include "Screen.h"
 #include "Softkey.h"
 #include "TextBox.h"
+#include "TextButton.h"
 
 #include <memory>
 
@@ -26,8 +29,11 @@ struct Constructor {
 constexpr Constructor constructors[] = {
     {CONTROL_BASE, make<Control>},
     {CONTROL_CONTAINER, make<Container>},
+    {CONTROL_BUTTON, make<Button>},
     {CONTROL_TEXT_BOX, make<TextBox>},
     {CONTROL_SOFTKEY, make<Softkey>},
+    {CONTROL_CHECK_BOX, make<CheckBox>},
+    {CONTROL_TEXT_BUTTON, make<TextButton>},
 };
 
 Control* construct(ControlType type)
