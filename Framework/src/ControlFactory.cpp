@@ -4,6 +4,7 @@
 #include "CheckBox.h"
 #include "Container.h"
 #include "EventHandler.h"
+#include "ListBox.h"
 #include "Screen.h"
 #include "Softkey.h"
 #include "TextBox.h"
@@ -30,6 +31,7 @@ constexpr Constructor constructors[] = {
     {CONTROL_BASE, make<Control>},
     {CONTROL_CONTAINER, make<Container>},
     {CONTROL_BUTTON, make<Button>},
+    {CONTROL_LIST_BOX, make<ListBox>},
     {CONTROL_TEXT_BOX, make<TextBox>},
     {CONTROL_SOFTKEY, make<Softkey>},
     {CONTROL_CHECK_BOX, make<CheckBox>},
