@@ -6,6 +6,9 @@
 #include "EventHandler.h"
 #include "ListBox.h"
 #include "Screen.h"
+#include "ScrollListBox.h"
+#include "ScrollText.h"
+#include "Scrollable.h"
 #include "Softkey.h"
 #include "TextBox.h"
 #include "TextButton.h"
@@ -33,9 +36,12 @@ constexpr Constructor constructors[] = {
     {CONTROL_BUTTON, make<Button>},
     {CONTROL_LIST_BOX, make<ListBox>},
     {CONTROL_TEXT_BOX, make<TextBox>},
+    {CONTROL_SCROLLABLE, make<Scrollable>},
     {CONTROL_SOFTKEY, make<Softkey>},
     {CONTROL_CHECK_BOX, make<CheckBox>},
+    {CONTROL_SCROLL_TEXT, make<ScrollText>},
     {CONTROL_TEXT_BUTTON, make<TextButton>},
+    {CONTROL_SCROLL_LIST_BOX, make<ScrollListBox>},
 };
 
 Control* construct(ControlType type)
