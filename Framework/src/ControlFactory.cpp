@@ -3,8 +3,10 @@
 #include "Button.h"
 #include "CheckBox.h"
 #include "Container.h"
+#include "CylonProgressBar.h"
 #include "EventHandler.h"
 #include "ListBox.h"
+#include "ProgressBar.h"
 #include "Screen.h"
 #include "ScrollListBox.h"
 #include "ScrollText.h"
@@ -33,11 +35,13 @@ struct Constructor {
 constexpr Constructor constructors[] = {
     {CONTROL_BASE, make<Control>},
     {CONTROL_CONTAINER, make<Container>},
+    {CONTROL_PROGRESS_BAR, make<ProgressBar>},
     {CONTROL_BUTTON, make<Button>},
     {CONTROL_LIST_BOX, make<ListBox>},
     {CONTROL_TEXT_BOX, make<TextBox>},
     {CONTROL_SCROLLABLE, make<Scrollable>},
     {CONTROL_SOFTKEY, make<Softkey>},
+    {CONTROL_CYLON_PROGRESS_BAR, make<CylonProgressBar>},
     {CONTROL_CHECK_BOX, make<CheckBox>},
     {CONTROL_SCROLL_TEXT, make<ScrollText>},
     {CONTROL_TEXT_BUTTON, make<TextButton>},
