@@ -5,6 +5,7 @@
 #include "Container.h"
 #include "CylonProgressBar.h"
 #include "EventHandler.h"
+#include "InputBox.h"
 #include "ListBox.h"
 #include "ProgressBar.h"
 #include "Screen.h"
@@ -45,6 +46,7 @@ constexpr Constructor constructors[] = {
     {CONTROL_CHECK_BOX, make<CheckBox>},
     {CONTROL_SCROLL_TEXT, make<ScrollText>},
     {CONTROL_TEXT_BUTTON, make<TextButton>},
+    {CONTROL_INPUT_BOX, make<InputBox>},
     {CONTROL_SCROLL_LIST_BOX, make<ScrollListBox>},
 };
 
