@@ -10,7 +10,14 @@
 #include "TextButton.h"
 #include "WidgetTestSupport.h"
 
+#include "plat/Display.h"
+#include "plat/HtmlPane.h"
+#include "plat/MessageLoop.h"
 #include "plat/Png.h"
+#include "plat/Window.h"
+
+#include <filesystem>
+#include <fstream>
 
 #include <functional>
 #include <vector>
@@ -22,7 +29,7 @@ namespace {
 // Every widget in its main states on one picture, written to the build tree for people to look at.
 struct WidgetGalleryTest : WidgetTest {
     static constexpr int galleryWidth = 720;
-    static constexpr int galleryHeight = 660;
+    static constexpr int galleryHeight = 860;
 
     plat::Surface gallery{galleryWidth, galleryHeight, 0xFF202830u};
     plat::DeviceContext galleryDc{gallery};
@@ -197,6 +204,32 @@ TEST_F(WidgetGalleryTest, EveryWidgetInItsMainStates)
     shoot(*plain, "InputBox");
     auto* empty = place<InputBox>(CONTROL_INPUT_BOX, 10, 600, 225, 22);
     shoot(*empty, "InputBox empty, cursor off", true);
+
+    // The HTML pane, as the viewer shows it over the main window.
+    plat::resetWindowing();
+    ASSERT_TRUE(plat::Display::configure(240, 320));
+    plat::WindowClass mainClass;
+    mainClass.name = "GalleryMain";
+    mainClass.procedure = plat::defWindowProc;
+    ASSERT_TRUE(plat::registerClass(mainClass));
+    plat::HWND main = plat::createWindow(0, "GalleryMain", "Main", plat::WS_VISIBLE, plat::CW_USEDEFAULT,
+                                         plat::CW_USEDEFAULT, plat::CW_USEDEFAULT, plat::CW_USEDEFAULT, nullptr, nullptr);
+    ASSERT_TRUE(plat::HtmlPane::initialize(nullptr));
+    plat::HWND pane = plat::createWindow(plat::WS_EX_TOPMOST, plat::HTML_PANE_CLASS, "", plat::WS_CHILD | plat::WS_VISIBLE,
+                                         0, 0, 460, 170, main, nullptr);
+    const auto page = std::filesystem::path(ZORVETTA_BINARY_DIR) / "widget-gallery-page.html";
+    std::ofstream(page) << "<title>Help</title><h1>Zorvetta help</h1><h3>Watching</h3><p>Choose a channel in the "
+                           "<a href='guide.html'>guide</a> and press the select key to watch it. Press the right soft "
+                           "key for the menu.<br>A new line after a break.</p><p>Visit <a href='x'>the web site</a>.</p>";
+    const std::string address = page.string();
+    plat::sendMessage(pane, plat::DTM_NAVIGATE, 0, reinterpret_cast<plat::LPARAM>(address.c_str()));
+    plat::updateWindow(pane);
+    const plat::Surface* paneSurface = plat::windowSurface(pane);
+    ASSERT_NE(paneSurface, nullptr);
+    for (int y = 0; y < paneSurface->height; ++y)
+        std::copy(paneSurface->row(y), paneSurface->row(y) + paneSurface->width, gallery.row(675 + y) + 10);
+    shots.push_back({"HTML view pane (a local page)", plat::Rect::ofSize(10, 675, paneSurface->width, paneSurface->height)});
+    plat::resetWindowing();
 
     captions();
     for (const Shot& shot : shots)
