@@ -45,6 +45,8 @@ private:
     const EntryNode* findNode(const Control* control) const;
 
     std::vector<EntryNode> nodes_;
+    // Counts changes of the list, so a walk checks its copy against the list only after a change.
+    unsigned long changes_ = 0;
     // Shared with the deliveries under way, which stop when the entry goes away under them
     // (a handler may run a nested message loop that rebuilds screens).
     std::shared_ptr<bool> alive_;

@@ -53,6 +53,8 @@ public:
     const std::vector<std::unique_ptr<MenuItemType>>& getRightItems() const { return rightItems; }
     // The bar window, null before the first showMenu or when it could not be made.
     plat::HWND getMenuBar() const { return hWnd; }
+    // The template of the bar shown last; 0 before the first showMenu.
+    int getTemplate() const { return templateShown; }
 
     // Makes the process-wide blank bar (hidden); false when it exists.
     static bool init();
@@ -79,4 +81,5 @@ private:
     std::vector<std::unique_ptr<MenuItemType>> rightItems;
     int leftCount = 0;
     int rightCount = 0;
+    int templateShown = 0;
 };

@@ -1,6 +1,7 @@
 #include "Utils.h"
 
 #include "Logging.h"
+#include "Network.h"
 #include "PropertyManager.h"
 #include "Sha1Context.h"
 #include "plat/DeviceIdentity.h"
@@ -149,11 +150,23 @@ bool Utils::init(plat::HWND window, plat::HINSTANCE module)
     mainWnd = window;
     instance = module;
     std::memset(numberBuffer, 0, sizeof numberBuffer);
+    delete network;
+    network = new Network(PropertyManager::getBuiltInProperty(PropertyManager::BITRATE_HOST) + ":80");
     return true;
 }
 
 void Utils::cleanUp()
 {
+    delete network;
+    network = nullptr;
+}
+
+void Utils::calcNetworkBitRate()
+{
+    // The measurement belongs to this one download (Network::measureBitRate), not to every
+    // transport of the process.
+    if (network)
+        network->measureBitRate("dev/test/bitrate_test_file_Bindings.dll");
 }
 
 // ---- Clock ----

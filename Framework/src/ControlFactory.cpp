@@ -1,0 +1,70 @@
+#include "Control.h"
+
+#include "Container.h"
+#include "EventHandler.h"
+#include "Screen.h"
+#include "Softkey.h"
+
+#include <memory>
+
+namespace {
+
+template <class T>
+Control* make()
+{
+    return new T();
+}
+
+struct Constructor {
+    ControlType type;
+    Control* (*make)();
+};
+
+// One row per control type that has a class; a type without a row cannot be made here
+// (screens, layouts and the player are made by their own owners).
+constexpr Constructor constructors[] = {
+    {CONTROL_BASE, make<Control>},
+    {CONTROL_CONTAINER, make<Container>},
+    {CONTROL_SOFTKEY, make<Softkey>},
+};
+
+Control* construct(ControlType type)
+{
+    for (const Constructor& row : constructors)
+        if (row.type == type)
+            return row.make();
+    return nullptr;
+}
+
+} // namespace
+
+Control* Control::createControl(ControlType type, const std::string& name, int x, int y, int width,
+                                int height, Container* container, EventHandler* handler, int tabIndex)
+{
+    std::unique_ptr<EventHandler> pending(handler);
+    std::unique_ptr<Control> made(construct(type));
+    if (!made)
+        return nullptr;
+    made->name = name;
+    Control* control = made.get();
+    if (container) {
+        if (!container->addControl(control))
+            return nullptr; // not in the table: nobody else owns it
+        made.release();     // the container's name table owns it from here
+    }
+    control->setDimensions(width, height);
+    control->setPosition(x, y, false);
+    if (!control->fCreated) {
+        if (!control->create())
+            return nullptr;
+        control->fCreated = true;
+    }
+    if (pending) {
+        pending->control = control;
+        control->setEventHandler(pending.release());
+    }
+    if (tabIndex >= 0 && control->screen && !control->screen->addControlToTabOrder(control, tabIndex))
+        return nullptr;
+    made.release(); // without a container the caller owns it
+    return control;
+}

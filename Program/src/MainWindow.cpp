@@ -1,0 +1,168 @@
+#include "MainWindow.h"
+
+#include "App.h"
+#include "Events.h"
+#include "ProgramResources.h"
+#include "PropertyManager.h"
+#include "plat/Accelerators.h"
+#include "plat/Clock.h"
+#include "plat/MessageLoop.h"
+#include "plat/Messages.h"
+#include "plat/SingleInstance.h"
+#include "plat/Window.h"
+
+#include <atomic>
+#include <iostream>
+#include <memory>
+
+namespace {
+
+// The program's two globals.
+plat::HINSTANCE programInstance = nullptr;
+std::unique_ptr<App> theApp;
+// An App whose start-up failed: neither shut down nor deleted, as the process is about to end.
+App* abandonedApp = nullptr;
+// Read by the signal watcher's thread.
+std::atomic<plat::HWND> mainWnd = nullptr;
+
+// Closing ends the first run once the user got past the data-warning and splash screens.
+void endFirstRunIfPastTheWarning()
+{
+    ScreenType current = Utils::getCurrentScreen();
+    if (PropertyManager::getProperty("FTR") == "1" && current != SCREEN_DATA_WARNING && current != SCREEN_SPLASH)
+        (void)PropertyManager::setProperty("FTR", "0");
+}
+
+} // namespace
+
+namespace MainWindow {
+
+App* app()
+{
+    return theApp.get();
+}
+
+plat::HWND window()
+{
+    return mainWnd;
+}
+
+ScreenType firstScreen(const std::string& ftr, const std::string& noDataWarningAtStartup)
+{
+    bool firstRun = ftr == "1";
+    return !firstRun && noDataWarningAtStartup == "1" ? SCREEN_SPLASH : SCREEN_DATA_WARNING;
+}
+
+int getEpochTime()
+{
+    return static_cast<int>(plat::epochSeconds());
+}
+
+void epochToSystemTime(int seconds, SYSTEMTIME& out)
+{
+    SYSTEMTIME local;
+    if (!plat::localTime(seconds, local))
+        return; // the structure stays untouched
+    local.milliseconds = 0;
+    out = local;
+}
+
+bool registerMainWindowClass(plat::HINSTANCE instance, std::string_view name)
+{
+    plat::WindowClass windowClass;
+    windowClass.name = std::string(name);
+    windowClass.procedure = mainWindowProc;
+    windowClass.instance = instance;
+    windowClass.style = plat::CS_HREDRAW | plat::CS_VREDRAW;
+    windowClass.background = 0xFFFFFFFFu; // the stock white brush
+    return plat::registerClass(windowClass);
+}
+
+bool createMainWindow(plat::HINSTANCE instance, int showCommand)
+{
+    programInstance = instance;
+    // Another process of this device root, or a window of this one, is the running client:
+    // bring it forward and end.
+    switch (plat::SingleInstance::claim(className, title)) {
+    case plat::SingleInstance::Claim::AlreadyRunning:
+        return false;
+    case plat::SingleInstance::Claim::Failed:
+        std::cerr << "zorvetta: " << plat::SingleInstance::lastError() << "\n";
+        return false;
+    case plat::SingleInstance::Claim::First:
+        break;
+    }
+    if (plat::HWND running = plat::findWindow(className, title)) {
+        plat::setForegroundWindow(running);
+        return false;
+    }
+    if (!ProgramResources::install(instance) || !registerMainWindowClass(instance, className))
+        return false;
+    plat::HWND created = plat::createWindow(0, className, title, plat::WS_VISIBLE, plat::CW_USEDEFAULT,
+                                            plat::CW_USEDEFAULT, plat::CW_USEDEFAULT, plat::CW_USEDEFAULT, nullptr,
+                                            instance);
+    if (!created)
+        return false;
+    mainWnd = created;
+    theApp = std::make_unique<App>();
+    Utils::setEpoch(getEpochTime);
+    Utils::setSystime(epochToSystemTime);
+    theApp->hWnd = created;
+    theApp->hInstance = instance;
+    if (!theApp->startUp()) {
+        // Not shut down: what start-up did stays as it is until the process ends.
+        abandonedApp = theApp.release();
+        return false;
+    }
+    plat::showWindow(created, showCommand);
+    plat::updateWindow(created);
+    return true;
+}
+
+plat::LRESULT mainWindowProc(plat::HWND window, unsigned message, plat::WPARAM wParam, plat::LPARAM lParam)
+{
+    switch (message) {
+    case plat::WM_CLOSE:
+        // The window is never destroyed by the system: the posted destroy is the shut-down request.
+        (void)plat::postMessage(window, plat::WM_DESTROY, wParam, lParam);
+        return 0;
+    case plat::WM_DESTROY:
+        endFirstRunIfPastTheWarning();
+        if (theApp) {
+            theApp->shutDown();
+            theApp.reset();
+        }
+        plat::postQuitMessage(0);
+        return 0;
+    default:
+        if (theApp && theApp->handleEvent(window, message, wParam, lParam))
+            return 0;
+        return plat::defWindowProc(window, message, wParam, lParam);
+    }
+}
+
+int run(plat::HINSTANCE instance, int showCommand, void (*onFrame)())
+{
+    if (!createMainWindow(instance, showCommand)) {
+        plat::SingleInstance::release();
+        return 0;
+    }
+    plat::HACCEL accelerators = plat::loadAccelerators(instance, ProgramResources::acceleratorTable);
+    ScreenType first = firstScreen(PropertyManager::getProperty("FTR"),
+                                   PropertyManager::getProperty("NoDataWarningAtStartup"));
+    Events::postEvent(EVENT_SET_SCREEN, static_cast<int>(first), -1);
+    plat::Msg msg;
+    while (plat::getMessage(msg)) {
+        if (!accelerators || !plat::translateAccelerator(msg.hwnd, accelerators, msg)) {
+            plat::translateMessage(msg);
+            plat::dispatchMessage(msg);
+        }
+        if (onFrame)
+            onFrame();
+    }
+    mainWnd = nullptr;
+    plat::SingleInstance::release();
+    return static_cast<int>(msg.wParam);
+}
+
+} // namespace MainWindow

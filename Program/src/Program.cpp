@@ -1,0 +1,99 @@
+#include "Program.h"
+
+#include "FrameWriter.h"
+#include "MainWindow.h"
+#include "ProgramOptions.h"
+#include "plat/Display.h"
+#include "plat/FileSystem.h"
+#include "plat/MessageLoop.h"
+#include "plat/Messages.h"
+#include "plat/Presentation.h"
+#include "plat/Registry.h"
+#include "plat/SimulatedDevice.h"
+#include "plat/Resources.h"
+#include "plat/Window.h"
+
+#include <pthread.h>
+#include <signal.h>
+
+#include <iostream>
+#include <thread>
+
+namespace {
+
+constexpr int badArgument = 2;
+constexpr int cannotStart = 1;
+
+// Turns an interrupt or termination into a close of the main window, so the client ends through
+// its one shut-down path. SIGUSR1 stops the watcher.
+class SignalWatcher {
+public:
+    SignalWatcher()
+    {
+        sigemptyset(&signals);
+        for (int signal : {SIGINT, SIGTERM, SIGUSR1})
+            sigaddset(&signals, signal);
+        // Blocked before any other thread starts, so only the watcher takes them.
+        pthread_sigmask(SIG_BLOCK, &signals, &previous);
+        watcher = std::thread([this] {
+            for (;;) {
+                int signal = 0;
+                if (sigwait(&signals, &signal) != 0 || signal == SIGUSR1)
+                    return;
+                if (plat::HWND window = MainWindow::window())
+                    (void)plat::postMessage(window, plat::WM_CLOSE, 0, 0);
+            }
+        });
+    }
+    ~SignalWatcher()
+    {
+        pthread_kill(watcher.native_handle(), SIGUSR1);
+        watcher.join();
+        pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+    }
+
+private:
+    sigset_t signals{};
+    sigset_t previous{};
+    std::thread watcher;
+};
+
+int refuse(const std::string& error, int code)
+{
+    std::cerr << "zorvetta: " << error << "\n";
+    if (code == badArgument)
+        std::cerr << "Try 'zorvetta --help'.\n";
+    return code;
+}
+
+} // namespace
+
+int runZorvetta(const std::vector<std::string>& arguments)
+{
+    ProgramOptions::Parsed parsed = ProgramOptions::parse(arguments);
+    if (!parsed.ok())
+        return refuse(parsed.error, badArgument);
+    const ProgramOptions& options = parsed.options;
+    if (options.help) {
+        std::cout << ProgramOptions::usage();
+        return 0;
+    }
+    if (options.root)
+        plat::FileSystem::setRoot(*options.root);
+    // The device of this root: its settings store and its phone.
+    plat::Registry::load(plat::Registry::defaultStoreFile());
+    plat::SimulatedDevice::load();
+    if (!plat::Display::configure(options.width, options.height))
+        return refuse("unsupported display size", badArgument);
+    if (options.framesDir) {
+        if (std::string error = FrameWriter::start(*options.framesDir); !error.empty())
+            return refuse(error, badArgument);
+    }
+    SignalWatcher signals;
+    if (!options.headless && !plat::startPresentation(plat::PresentationKind::Desktop))
+        return refuse("cannot open a window on this machine (no display?); try --headless", cannotStart);
+    int code = MainWindow::run(plat::Resources::module(), plat::SW_SHOW,
+                               options.framesDir ? FrameWriter::capture : nullptr);
+    plat::stopPresentation();
+    return code;
+}

@@ -1,0 +1,89 @@
+#include "MainWindow.h"
+#include "ProgramFixture.h"
+
+#include "App.h"
+#include "plat/MessageLoop.h"
+#include "plat/Messages.h"
+#include "plat/Resources.h"
+
+#include <gtest/gtest.h>
+
+using program_testing::entered;
+using program_testing::liveProbes;
+using program_testing::onEnter;
+using program_testing::ProgramFixture;
+
+namespace {
+
+TEST(MainWindowTest, FirstScreenTable)
+{
+    struct Case {
+        const char* ftr;
+        const char* noDataWarning;
+        ScreenType first;
+    };
+    const Case cases[] = {
+        {"1", "1", SCREEN_DATA_WARNING}, // the first run always warns
+        {"1", "0", SCREEN_DATA_WARNING},
+        {"0", "1", SCREEN_SPLASH},
+        {"", "1", SCREEN_SPLASH},
+        {"0", "0", SCREEN_DATA_WARNING},
+        {"0", "", SCREEN_DATA_WARNING},
+        {"0", "yes", SCREEN_DATA_WARNING},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(MainWindow::firstScreen(c.ftr, c.noDataWarning), c.first) << c.ftr << "/" << c.noDataWarning;
+}
+
+TEST_F(ProgramFixture, TheFirstScreenFollowsTheSettings)
+{
+    storeSettings({{"FTR", "0"}, {"NoDataWarningAtStartup", "1"}});
+    onEnter[SCREEN_SPLASH] = [] { Events::postEvent(EVENT_EXIT, -1); };
+    EXPECT_EQ(MainWindow::run(plat::Resources::module(), plat::SW_SHOW), 0);
+    EXPECT_EQ(entered, std::vector<ScreenType>{SCREEN_SPLASH});
+}
+
+// Closing the window and the exit event end in one shut-down path; the first run ends only once
+// the user got past the data-warning and splash screens.
+TEST_F(ProgramFixture, CloseAndExitShutDownAndSettleTheFirstRun)
+{
+    struct Case {
+        const char* what;
+        const char* ftrBefore;
+        bool viaClose;
+        bool goToGuide;
+        const char* ftrAfter;
+    };
+    const Case cases[] = {
+        {"exit on the data warning", "1", false, false, "1"},
+        {"close on the data warning", "1", true, false, "1"},
+        {"exit from the guide", "1", false, true, "0"},
+        {"close from the guide", "1", true, true, "0"},
+        {"not the first run", "0", true, true, "0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        SetUp();
+        storeSettings({{"FTR", c.ftrBefore}});
+        auto leave = [&c] {
+            if (c.viaClose)
+                (void)plat::postMessage(MainWindow::window(), plat::WM_CLOSE, 0, 0);
+            else
+                Events::postEvent(EVENT_EXIT, -1);
+        };
+        if (c.goToGuide) {
+            onEnter[SCREEN_DATA_WARNING] = [] { Events::postEvent(EVENT_SET_SCREEN, SCREEN_GUIDE, -1); };
+            onEnter[SCREEN_GUIDE] = leave;
+        } else {
+            onEnter[SCREEN_DATA_WARNING] = leave;
+        }
+        EXPECT_EQ(MainWindow::run(plat::Resources::module(), plat::SW_SHOW), 0);
+        EXPECT_EQ(MainWindow::app(), nullptr);
+        EXPECT_EQ(liveProbes, 0); // the screens went with the App's shut-down
+        EXPECT_EQ(entered.front(), SCREEN_DATA_WARNING);
+        EXPECT_EQ(storedSetting("FTR"), c.ftrAfter);
+    }
+}
+
+} // namespace

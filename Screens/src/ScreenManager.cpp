@@ -1,0 +1,103 @@
+#include "ScreenManager.h"
+
+#include "Screen.h"
+
+#include <array>
+
+namespace {
+
+// One row per screen type; a screen joins when its class is built.
+std::array<ScreenManager::Constructor, ScreenManager::count>& constructorTable()
+{
+    static std::array<ScreenManager::Constructor, ScreenManager::count> table{};
+    return table;
+}
+
+bool inRange(ScreenType type)
+{
+    return type >= 0 && type < ScreenManager::count;
+}
+
+} // namespace
+
+ScreenManager::ScreenManager(int limit) : limit(limit) {}
+
+ScreenManager::~ScreenManager() = default;
+
+bool ScreenManager::create()
+{
+    if (!screens.empty())
+        return false;
+    screens.resize(count);
+    return true;
+}
+
+Screen* ScreenManager::getScreen(ScreenType type)
+{
+    if (!inRange(type) || screens.empty())
+        return nullptr;
+    if (Screen* made = screens[static_cast<size_t>(type)].get())
+        return made;
+    return createScreen(type);
+}
+
+Screen* ScreenManager::createScreen(ScreenType type)
+{
+    if (!inRange(type) || screens.empty())
+        return nullptr;
+    auto& slot = screens[static_cast<size_t>(type)];
+    if (slot)
+        return slot.get();
+    Constructor construct = getConstructor(type);
+    std::unique_ptr<Screen> screen(construct ? construct() : nullptr);
+    if (!screen || !screen->create())
+        return nullptr;
+    screen->fCreated = true;
+    screen->screenType = type;
+    slot = std::move(screen);
+    enforceLimit(type);
+    return slot.get();
+}
+
+void ScreenManager::enforceLimit(ScreenType keep)
+{
+    if (limit <= 0)
+        return;
+    int live = 0;
+    for (const auto& screen : screens)
+        live += screen ? 1 : 0;
+    if (live <= limit)
+        return;
+    std::unique_ptr<Screen>* oldest = nullptr;
+    for (size_t i = 0; i < screens.size(); ++i) {
+        if (!screens[i] || static_cast<ScreenType>(i) == keep)
+            continue;
+        if (!oldest || screens[i]->updatedTime < (*oldest)->updatedTime)
+            oldest = &screens[i];
+    }
+    if (oldest)
+        oldest->reset();
+}
+
+bool ScreenManager::freeScreen(ScreenType type)
+{
+    if (!inRange(type))
+        return false;
+    if (!screens.empty())
+        screens[static_cast<size_t>(type)].reset();
+    return true;
+}
+
+ScreenManager::Constructor ScreenManager::getConstructor(ScreenType type)
+{
+    return inRange(type) ? constructorTable()[static_cast<size_t>(type)] : nullptr;
+}
+
+ScreenManager::Constructor ScreenManager::setConstructor(ScreenType type, Constructor constructor)
+{
+    if (!inRange(type))
+        return nullptr;
+    Constructor previous = constructorTable()[static_cast<size_t>(type)];
+    constructorTable()[static_cast<size_t>(type)] = constructor;
+    return previous;
+}
