@@ -1,6 +1,6 @@
 #pragma once
 
-#include <memory>
+#include <string>
 
 #include "ParseEventType.h"
 
@@ -8,8 +8,9 @@
 // their text), or a tag (see Tag and StartTag).
 class ParseEvent {
 public:
-    // The event keeps the text it is given (null for tags and the end of the document).
-    ParseEvent(ParseEventType type, std::unique_ptr<char[]> text);
+    // An event without text: a tag or the end of the document.
+    explicit ParseEvent(ParseEventType type);
+    ParseEvent(ParseEventType type, std::string text);
     ParseEvent(const ParseEvent&) = delete;
     ParseEvent& operator=(const ParseEvent&) = delete;
     virtual ~ParseEvent();
@@ -20,9 +21,11 @@ public:
     virtual const char* getAttribute(const char* name) const;
 
     ParseEventType getType() const { return type; }
-    const char* getText() const { return text.get(); }
+    // The text; null for tags and the end of the document.
+    const char* getText() const { return hasText ? text.c_str() : nullptr; }
 
 private:
     ParseEventType type;
-    std::unique_ptr<char[]> text;
+    bool hasText;
+    std::string text;
 };

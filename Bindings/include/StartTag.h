@@ -10,7 +10,7 @@ class StartTag : public Tag {
 public:
     // The storage holds the tag name and then, for each of attributeCount attributes, its name
     // and its value, each NUL-terminated.
-    StartTag(std::unique_ptr<char[]> storage, unsigned attributeCount, bool selfClosing);
+    StartTag(std::string storage, unsigned attributeCount, bool selfClosing);
 
     const char* getAttribute(const char* name) const override;
 

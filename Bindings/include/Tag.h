@@ -5,10 +5,10 @@
 // An end tag, and the base of StartTag. The name is the start of the storage the tag owns.
 class Tag : public ParseEvent {
 public:
-    Tag(ParseEventType type, std::unique_ptr<char[]> storage);
+    Tag(ParseEventType type, std::string storage);
 
-    const char* getName() const override { return storage.get(); }
+    const char* getName() const override { return storage.c_str(); }
 
 protected:
-    std::unique_ptr<char[]> storage;
+    std::string storage;
 };

@@ -65,7 +65,7 @@ private:
     int parseError = 0;
     std::unique_ptr<ParseEvent> pending;
     bool closePending = false;
-    std::unique_ptr<char[]> closeName;
+    std::string closeName;
     // Reused while a start tag is built: its name, then each attribute's name and value.
     std::string scratch;
     unsigned scratchAttributes = 0;

@@ -1,6 +1,8 @@
 #include "ParseEvent.h"
 
-ParseEvent::ParseEvent(ParseEventType type, std::unique_ptr<char[]> text) : type(type), text(std::move(text)) {}
+ParseEvent::ParseEvent(ParseEventType type) : type(type), hasText(false) {}
+
+ParseEvent::ParseEvent(ParseEventType type, std::string text) : type(type), hasText(true), text(std::move(text)) {}
 
 ParseEvent::~ParseEvent() = default;
 

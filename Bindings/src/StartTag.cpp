@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-StartTag::StartTag(std::unique_ptr<char[]> storage, unsigned attributeCount, bool selfClosing)
+StartTag::StartTag(std::string storage, unsigned attributeCount, bool selfClosing)
     : Tag(ParseEventType::StartTag, std::move(storage)), attributeCount(attributeCount), selfClosing(selfClosing)
 {
 }

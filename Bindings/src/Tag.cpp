@@ -1,3 +1,3 @@
 #include "Tag.h"
 
-Tag::Tag(ParseEventType type, std::unique_ptr<char[]> storage) : ParseEvent(type, nullptr), storage(std::move(storage)) {}
+Tag::Tag(ParseEventType type, std::string storage) : ParseEvent(type), storage(std::move(storage)) {}

@@ -32,12 +32,9 @@ bool is(char c, CharClass charClass)
     return (classes[static_cast<unsigned char>(c)] & charClass) != 0;
 }
 
-std::unique_ptr<char[]> copyText(const char* begin, size_t n)
+std::string copyText(const char* begin, size_t n)
 {
-    std::unique_ptr<char[]> copy(new char[n + 1]);
-    std::memcpy(copy.get(), begin, n);
-    copy[n] = '\0';
-    return copy;
+    return std::string(begin, n);
 }
 
 size_t encodeUtf8(unsigned long code, char* out)
@@ -174,7 +171,7 @@ ParseEvent* XmlParser::peek()
         closePending = false;
         pending = std::make_unique<Tag>(ParseEventType::EndTag, std::move(closeName));
     } else if (atEnd()) {
-        pending = std::make_unique<ParseEvent>(ParseEventType::EndDocument, nullptr);
+        pending = std::make_unique<ParseEvent>(ParseEventType::EndDocument);
     } else if (current() == '<') {
         ++position;
         pending = parseMarkup();
@@ -227,10 +224,10 @@ std::unique_ptr<ParseEvent> XmlParser::parseCharacterData()
     }
     const size_t n = static_cast<size_t>(lt - begin);
     position += n;
-    std::unique_ptr<char[]> data(new char[n + 1]);
-    const size_t decoded = decodeInto(begin, n, data.get());
-    data[decoded] = '\0';
-    const auto type = onlyControlBytes(data.get(), decoded) ? ParseEventType::Whitespace : ParseEventType::Text;
+    std::string data(n, '\0');
+    const size_t decoded = decodeInto(begin, n, data.data());
+    data.resize(decoded);
+    const auto type = onlyControlBytes(data.data(), decoded) ? ParseEventType::Whitespace : ParseEventType::Text;
     return std::make_unique<ParseEvent>(type, std::move(data));
 }
 
@@ -415,7 +412,7 @@ std::unique_ptr<ParseEvent> XmlParser::parseStartTag()
                 closePending = true;
                 closeName = copyText(text + start, end - start);
             }
-            return std::make_unique<StartTag>(copyText(scratch.data(), scratch.size()), scratchAttributes, selfClosing);
+            return std::make_unique<StartTag>(scratch, scratchAttributes, selfClosing);
         }
         if (!parseAttribute()) {
             return nullptr;

@@ -6,6 +6,7 @@
 #include "Events.h"
 #include "FontManager.h"
 #include "GlobalEventRegistry.h"
+#include "ImageManager.h"
 #include "Logging.h"
 #include "PhoneManager.h"
 #include "PropertyManager.h"
@@ -81,12 +82,15 @@ bool App::startUp()
     if (!screenManager->create())
         return false;
     history = std::make_unique<ScreenHistory>();
+    if (!ImageManager::init())
+        return false;
     if (!Callback::initCallbacks(hWnd))
         return false;
     windowDC = plat::DeviceContext::createCompatible();
     if (!windowDC || !windowContext())
         return false;
     drawDC = windowDC.get();
+    ImageManager::setDC(windowDC.get());
     if (!FontManager::init(hWnd))
         return false;
     initDimensions();
@@ -113,6 +117,7 @@ bool App::shutDown()
     screenManager.reset();
     history.reset();
     Softkey::cleanup();
+    ImageManager::cleanup();
     FontManager::cleanup();
     Callback::cleanupCallbacks();
     Utils::setMainDC(nullptr);

@@ -176,6 +176,22 @@ TEST_F(AppFixture, EachDisplaySizeHasItsOrientationAreaAndBuffer)
     }
 }
 
+TEST_F(AppFixture, ATaskBarTakesItsHeightFromEveryArea)
+{
+    stop();
+    start(240, 320, "", [] {
+        plat::WindowClass bar;
+        bar.name = "HHTaskbar";
+        bar.procedure = plat::defWindowProc;
+        ASSERT_TRUE(plat::registerClass(bar));
+        ASSERT_NE(plat::createWindow(0, "HHTaskbar", "", 0, 0, 0, 240, 26, nullptr, nullptr), nullptr);
+    });
+    EXPECT_EQ(app->getLayoutArea(ORIENTATION_PORTRAIT), (plat::Size{240, 294}));
+    EXPECT_EQ(app->getLayoutArea(ORIENTATION_LANDSCAPE), (plat::Size{320, 214}));
+    EXPECT_EQ(app->getLayoutArea(ORIENTATION_SQUARE), (plat::Size{240, 214}));
+    EXPECT_EQ(app->getOffscreenBitmap(0)->height, 294);
+}
+
 TEST_F(AppFixture, TheTwoSquaresShareOneBuffer)
 {
     stop();
@@ -231,9 +247,14 @@ TEST_F(AppFixture, FullScreenByDefaultTurnsThePortraitDisplayWhileInFront)
     ASSERT_NE(other, nullptr);
     plat::pumpUntilIdle();
     EXPECT_EQ(plat::Display::width(), 240);
+    // Behind the other program the display change is not followed.
+    EXPECT_EQ(app->getOrientation(), ORIENTATION_LANDSCAPE);
+    EXPECT_FALSE(app->handleEvent(window, plat::WM_SETTINGCHANGE, plat::SETTINGCHANGE_RESET, 0));
     plat::setForegroundWindow(window);
     plat::pumpUntilIdle();
     EXPECT_EQ(plat::Display::width(), 320);
+    EXPECT_EQ(app->getOrientation(), ORIENTATION_LANDSCAPE);
+    EXPECT_EQ(Utils::getOrientation(), ORIENTATION_LANDSCAPE);
 
     // And back to portrait at exit.
     app->shutDown();

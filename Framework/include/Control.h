@@ -3,6 +3,7 @@
 #include "AnimationType.h"
 #include "ControlType.h"
 #include "Event.h"
+#include "ImageType.h"
 #include "plat/DeviceContext.h"
 
 #include <array>
@@ -13,6 +14,7 @@
 class Animation;
 class Container;
 class EventHandler;
+class Image;
 class Screen;
 
 // Base of every visual element (and of the service client and the player, which draw nothing).
@@ -89,6 +91,10 @@ public:
     static Control* createControl(ControlType type, const std::string& name, int x, int y, int width,
                                   int height, Container* container, EventHandler* handler,
                                   int tabIndex);
+    // A new image control of a skin picture in the container (which owns it), named and with
+    // the handler attached; null without a container or when the picture cannot be made.
+    static Image* createImage(ImageType imageType, const std::string& name, Container* container,
+                              EventHandler* handler);
 
     std::string name;                  // the key in the container's name table
     ControlType type = CONTROL_BASE;

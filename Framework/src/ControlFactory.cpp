@@ -5,6 +5,8 @@
 #include "Container.h"
 #include "CylonProgressBar.h"
 #include "EventHandler.h"
+#include "Image.h"
+#include "ImageManager.h"
 #include "InputBox.h"
 #include "ListBox.h"
 #include "ProgressBar.h"
@@ -89,4 +91,24 @@ Control* Control::createControl(ControlType type, const std::string& name, int x
         return nullptr;
     made.release(); // without a container the caller owns it
     return control;
+}
+
+Image* Control::createImage(ImageType imageType, const std::string& name, Container* container,
+                            EventHandler* handler)
+{
+    std::unique_ptr<EventHandler> pending(handler);
+    if (!container)
+        return nullptr;
+    std::unique_ptr<Image> image(ImageManager::getImage(imageType));
+    if (!image)
+        return nullptr;
+    image->name = name;
+    if (!container->addControl(image.get()))
+        return nullptr;
+    Image* made = image.release();
+    if (pending) {
+        pending->control = made;
+        made->setEventHandler(pending.release());
+    }
+    return made;
 }

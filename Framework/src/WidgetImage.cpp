@@ -3,10 +3,7 @@
 #include "Container.h"
 #include "Control.h"
 #include "Image.h"
-#include "ImageManager.h"
 #include "Utils.h"
-
-#include <memory>
 
 std::string WidgetImage::freeName(const std::string& base, const Container& container)
 {
@@ -22,11 +19,5 @@ Image* WidgetImage::create(ImageType type, const std::string& base, Container* c
 {
     if (!container)
         return nullptr;
-    std::unique_ptr<Image> image(ImageManager::getImage(type));
-    if (!image)
-        return nullptr;
-    image->name = freeName(base, *container);
-    if (!container->addControl(image.get()))
-        return nullptr;
-    return image.release();
+    return Control::createImage(type, freeName(base, *container), container, nullptr);
 }

@@ -1,4 +1,6 @@
 #include "Animation.h"
+#include "Image.h"
+#include "ImageManager.h"
 #include "TestControls.h"
 
 #include "plat/DeviceContext.h"
@@ -239,6 +241,33 @@ TEST(ControlFactoryTest, ASecondHandlerReplacesTheFirstAndKeepsTheSubscriptions)
     Event tap(EVENT_TAP);
     EXPECT_TRUE(screen.handleEvent(&tap));
     EXPECT_EQ(second->handled, 1);
+}
+
+TEST(ControlFactoryTest, CreateImageMakesASkinPictureControlInTheContainer)
+{
+    plat::Surface surface(240, 320);
+    plat::DeviceContext dc(surface);
+    ASSERT_TRUE(ImageManager::init());
+    ImageManager::setDC(&dc);
+    {
+        TestScreen screen;
+        ASSERT_TRUE(screen.selectLayout(ORIENTATION_PORTRAIT));
+        auto* handler = new ListHandler({EVENT_TAP});
+        Image* image = Control::createImage(IMAGE_ARROW_UP, "Arrow P", &screen, handler);
+        ASSERT_NE(image, nullptr);
+        EXPECT_EQ(screen.getControl("Arrow P"), image);
+        EXPECT_EQ(image->getX(), 0);
+        EXPECT_GT(image->getWidth(), 0);
+        EXPECT_EQ(handler->control, image);
+        EXPECT_TRUE(handler->registered);
+
+        // Without a container nothing is made, and the handler given is not leaked.
+        EXPECT_EQ(Control::createImage(IMAGE_ARROW_UP, "Loose", nullptr, new ListHandler({EVENT_TAP})), nullptr);
+        Container loose;
+        EXPECT_EQ(Control::createImage(IMAGE_ARROW_UP, "Loose", &loose, new ListHandler({EVENT_TAP})), nullptr);
+        EXPECT_EQ(Control::createImage(static_cast<ImageType>(-1), "Bad", &screen, nullptr), nullptr);
+    }
+    ImageManager::cleanup();
 }
 
 } // namespace

@@ -25,12 +25,43 @@ App* abandonedApp = nullptr;
 // Read by the signal watcher's thread.
 std::atomic<plat::HWND> mainWnd = nullptr;
 
+// How many calls into the App are under way. An alert's modal loop inside one of them dispatches
+// posted messages, the shut-down request among them; deleting the App then would pull it (and its
+// screens) from under the call, so the request waits until the outermost call has returned.
+int appCalls = 0;
+bool shutDownRequested = false;
+
+struct AppCall {
+    AppCall() { ++appCalls; }
+    ~AppCall() { --appCalls; }
+    AppCall(const AppCall&) = delete;
+    AppCall& operator=(const AppCall&) = delete;
+};
+
 // Closing ends the first run once the user got past the data-warning and splash screens.
 void endFirstRunIfPastTheWarning()
 {
     ScreenType current = Utils::getCurrentScreen();
     if (PropertyManager::getProperty("FTR") == "1" && current != SCREEN_DATA_WARNING && current != SCREEN_SPLASH)
         (void)PropertyManager::setProperty("FTR", "0");
+}
+
+// The one shut-down path of the window's destruction (closing, or the exit event).
+void shutDownNow()
+{
+    shutDownRequested = false;
+    endFirstRunIfPastTheWarning();
+    if (theApp) {
+        theApp->shutDown();
+        theApp.reset();
+    }
+    plat::postQuitMessage(0);
+}
+
+void shutDownWhenIdle()
+{
+    if (shutDownRequested && appCalls == 0)
+        shutDownNow();
 }
 
 } // namespace
@@ -109,13 +140,20 @@ bool createMainWindow(plat::HINSTANCE instance, int showCommand)
     Utils::setSystime(epochToSystemTime);
     theApp->hWnd = created;
     theApp->hInstance = instance;
-    if (!theApp->startUp()) {
+    bool started = false;
+    {
+        AppCall call;
+        started = theApp->startUp();
+    }
+    if (!started) {
         // Not shut down: what start-up did stays as it is until the process ends.
         abandonedApp = theApp.release();
+        shutDownRequested = false;
         return false;
     }
     plat::showWindow(created, showCommand);
     plat::updateWindow(created);
+    shutDownWhenIdle();
     return true;
 }
 
@@ -127,17 +165,18 @@ plat::LRESULT mainWindowProc(plat::HWND window, unsigned message, plat::WPARAM w
         (void)plat::postMessage(window, plat::WM_DESTROY, wParam, lParam);
         return 0;
     case plat::WM_DESTROY:
-        endFirstRunIfPastTheWarning();
-        if (theApp) {
-            theApp->shutDown();
-            theApp.reset();
-        }
-        plat::postQuitMessage(0);
+        shutDownRequested = true;
+        shutDownWhenIdle();
         return 0;
-    default:
-        if (theApp && theApp->handleEvent(window, message, wParam, lParam))
-            return 0;
-        return plat::defWindowProc(window, message, wParam, lParam);
+    default: {
+        bool handled = false;
+        if (theApp) {
+            AppCall call;
+            handled = theApp->handleEvent(window, message, wParam, lParam);
+        }
+        shutDownWhenIdle();
+        return handled ? 0 : plat::defWindowProc(window, message, wParam, lParam);
+    }
     }
 }
 

@@ -66,8 +66,11 @@ public:
             return false;
         softkey->resetMenu();
         (void)softkey->addMenuItem("Exit", 0x20001, 0, EVENT_EXIT, nullptr, nullptr);
-        for (const char* item : {"Full Screen", "Mute", "Shortcuts", "Settings", "Help"})
-            (void)softkey->addMenuItem(item, item == std::string("Settings") ? 0x3 : 0x10001, 1, 0, noop, nullptr);
+        // A checked item, a relabelled one and a grayed one among plain ones.
+        const std::pair<const char*, unsigned> items[] = {
+            {"Full Screen", 0x10005}, {"Mute", 0x10001}, {"Shortcuts", 0x10001}, {"Settings", 0x3}, {"Help", 0x10001}};
+        for (auto [item, flags] : items)
+            (void)softkey->addMenuItem(item, flags, 1, 0, noop, nullptr);
         if (!softkey->showMenu("Exit", "Options"))
             return false;
         softkey->modifyMenuItem("Mute", "Unmute", 1);

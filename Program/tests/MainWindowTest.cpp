@@ -2,6 +2,7 @@
 #include "ProgramFixture.h"
 
 #include "App.h"
+#include "plat/MessageBoxRecorder.h"
 #include "plat/MessageLoop.h"
 #include "plat/Messages.h"
 #include "plat/Resources.h"
@@ -84,6 +85,41 @@ TEST_F(ProgramFixture, CloseAndExitShutDownAndSettleTheFirstRun)
         EXPECT_EQ(entered.front(), SCREEN_DATA_WARNING);
         EXPECT_EQ(storedSetting("FTR"), c.ftrAfter);
     }
+}
+
+// Start-up shows alerts whose modal loop dispatches the exits posted before them: the shut-down
+// waits until start-up has returned, and then runs once.
+TEST_F(ProgramFixture, AnExitDuringStartUpShutsDownAfterIt)
+{
+    plat::MessageBoxRecorder boxes;
+    // Each box stays up a while, as for a person, so its modal loop dispatches what waits.
+    boxes.answer(plat::IDOK, 50);
+    boxes.answer(plat::IDOK, 50);
+    plat::SimulatedDevice::setFailure(plat::DeviceStep::LineInitialize);
+    plat::SimulatedDevice::setFailure(plat::DeviceStep::Connect);
+    EXPECT_EQ(MainWindow::run(plat::Resources::module(), plat::SW_SHOW), 0);
+    plat::SimulatedDevice::setFailure(plat::DeviceStep::LineInitialize, false);
+    plat::SimulatedDevice::setFailure(plat::DeviceStep::Connect, false);
+    EXPECT_EQ(MainWindow::app(), nullptr);
+    EXPECT_EQ(liveProbes, 0);
+    EXPECT_GE(boxes.records().size(), 2u);
+}
+
+// An exit dispatched by an alert's modal loop while a screen is at work waits until the screen's
+// work is done; the one shut-down then runs.
+TEST_F(ProgramFixture, AnExitDuringANestedLoopWaitsForTheWorkUnderWay)
+{
+    plat::MessageBoxRecorder boxes;
+    boxes.answer(plat::IDOK, 50);
+    onEnter[SCREEN_DATA_WARNING] = [] {
+        Events::postEvent(EVENT_EXIT, -1);
+        Utils::KeloAlert("Leaving", "Test", "INFO");
+    };
+    EXPECT_EQ(MainWindow::run(plat::Resources::module(), plat::SW_SHOW), 0);
+    EXPECT_EQ(entered, std::vector<ScreenType>{SCREEN_DATA_WARNING});
+    EXPECT_EQ(MainWindow::app(), nullptr);
+    EXPECT_EQ(liveProbes, 0);
+    ASSERT_EQ(boxes.records().size(), 1u);
 }
 
 } // namespace

@@ -40,9 +40,10 @@ public:
     {
         if (!entering)
             return;
-        entered.push_back(Type);
         if (auto it = onEnter.find(Type); it != onEnter.end())
             it->second();
+        // After the action, which may run a nested message loop: the screen must still exist.
+        entered.push_back(screenType == Type ? Type : SCREEN_NONE);
     }
     static Screen* make() { return new ProbeScreen<Type>(); }
 

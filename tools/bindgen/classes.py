@@ -327,8 +327,6 @@ def _plain_type(schema, t):
         "};",
     )
 
-    src_includes = [f'#include "{t.name}.h"', ""]
-    needed = set(children) | ({t.name} if t.name in {m.cls for m in t.members} else set())
     local_src = []
     if any(m.kind == "bytes" for m in own):
         local_src.append('#include "ByteArray.h"')
@@ -338,7 +336,7 @@ def _plain_type(schema, t):
         local_src.append('#include "StringCopy.h"')
     if has_choices:
         local_src.append(f'#include "{t.name}Choice.h"')
-    local_src += [f'#include "{c}.h"' for c in sorted(needed - {t.name})]
+    local_src += [f'#include "{c}.h"' for c in children]
 
     copies = [f"{base}(other)"] + [c for c in (_copy(m) for m in own) if c]
     if has_choices:
@@ -369,7 +367,7 @@ def _plain_type(schema, t):
         ]
     copy_init = ",\n      ".join(copies)
     source = lines(
-        BANNER + src_includes[0],
+        BANNER + f'#include "{t.name}.h"',
         "",
         "#include <memory>" if any(m.form == "mixed" for m in own) else None,
         "" if any(m.form == "mixed" for m in own) else None,

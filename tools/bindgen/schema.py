@@ -217,9 +217,11 @@ class Schema:
             if t.members and any(m.form == "choice" for m in t.members):
                 if f"{t.name}Choice" not in self.by_name:
                     raise SchemaError(f"{where}: its entry type {t.name}Choice is missing")
-        codes = [t.code for t in self.types if t.code is not None]
-        if len(codes) != len(set(codes)):
-            raise SchemaError("two types share a code")
+        owners = {}
+        for t in self.types:
+            if t.code is not None and t.code in owners:
+                raise SchemaError(f"{t.line}: {t.name} and {owners[t.code]} share a code")
+            owners.setdefault(t.code, t.name)
 
     def _check_member(self, t, m):
         where = f"{m.line}: {t.name}.{m.wire}"

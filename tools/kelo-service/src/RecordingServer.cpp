@@ -1,12 +1,16 @@
 #include "RecordingServer.h"
 
 #include <netdb.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <algorithm>
 #include <cstdlib>
+#include <cstring>
 
 namespace kelosvc {
 
@@ -34,15 +38,28 @@ public:
     bool is_writable() const override { return waitFor(c_.socket, POLLOUT, writeMs_); }
 
     ssize_t read(char* ptr, size_t size) override {
-        if (!is_readable()) {
-            return -1;
+        // The parser reads a byte at a time; the socket is read in blocks.
+        if (next_ == buffered_.size()) {
+            if (!is_readable()) {
+                return -1;
+            }
+            buffered_.resize(4096);
+            const ssize_t n = ::recv(c_.socket, buffered_.data(), buffered_.size(), 0);
+            buffered_.resize(n > 0 ? static_cast<size_t>(n) : 0);
+            next_ = 0;
+            if (n <= 0) {
+                return n;
+            }
         }
-        const ssize_t n = ::recv(c_.socket, ptr, size, 0);
-        if (n > 0) {
-            c_.bytes.append(ptr, static_cast<size_t>(n));
-        }
-        return n;
+        const size_t n = std::min(size, buffered_.size() - next_);
+        std::memcpy(ptr, buffered_.data() + next_, n);
+        c_.bytes.append(ptr, n);
+        next_ += n;
+        return static_cast<ssize_t>(n);
     }
+
+    // Bytes read from the socket and not yet handed to the parser.
+    [[nodiscard]] bool hasBuffered() const { return next_ < buffered_.size(); }
 
     ssize_t write(const char* ptr, size_t size) override {
         if (!is_writable()) {
@@ -71,6 +88,8 @@ private:
     }
 
     Connection& c_;
+    std::string buffered_;
+    size_t next_ = 0;
     int readMs_;
     int writeMs_;
 };
@@ -84,6 +103,8 @@ const std::string* RecordingServer::currentRequestBytes() {
 int RecordingServer::currentSocket() { return current != nullptr ? current->socket : -1; }
 
 bool RecordingServer::process_and_close_socket(socket_t sock) {
+    const int on = 1;
+    ::setsockopt(sock, IPPROTO_TCP, TCP_NODELAY, &on, sizeof(on));
     Connection connection{sock, {}};
     current = &connection;
     RecordingStream stream(connection, static_cast<int>(read_timeout_sec_ * 1000 + read_timeout_usec_ / 1000),
@@ -95,7 +116,7 @@ bool RecordingServer::process_and_close_socket(socket_t sock) {
         // Wait for the next request in short steps, so that stopping is not held up.
         const auto idleSince = std::chrono::steady_clock::now();
         bool readable = false;
-        while (!stopping_ && !(readable = waitFor(sock, POLLIN, 20)) &&
+        while (!stopping_ && !(readable = stream.hasBuffered() || waitFor(sock, POLLIN, 20)) &&
                std::chrono::steady_clock::now() - idleSince < idleLimit) {
         }
         if (!readable) {

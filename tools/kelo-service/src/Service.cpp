@@ -159,6 +159,8 @@ bool Service::start(std::string& error) {
         return false;
     }
     server_->set_keep_alive_timeout(options_.keepAliveSeconds);
+    // Answers go out in more than one write; without this each would wait for the peer's ack.
+    server_->set_tcp_nodelay(true);
     routes();
     const int port = options_.port == 0 ? server_->bind_to_any_port(options_.host)
                                         : (server_->bind_to_port(options_.host, options_.port) ? options_.port : -1);
@@ -238,6 +240,7 @@ void Service::routes() {
 
 void Service::kelotalk(const httplib::Request& req, httplib::Response& res) {
     const auto faults = faults_.takeForBatch();
+    ++arrivals_;
     auto answer = responder_->respond(req.body, faults, now());
     Received r;
     r.method = req.method;
@@ -312,6 +315,7 @@ void Service::reset() {
     }
     std::lock_guard guard(lock_);
     received_.clear();
+    arrivals_ = 0;
 }
 
 std::vector<Received> Service::received() const {

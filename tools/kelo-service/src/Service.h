@@ -2,6 +2,7 @@
 
 #include "Faults.h"
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
@@ -78,6 +79,8 @@ public:
     void reset();
 
     [[nodiscard]] std::vector<Received> received() const;
+    // Request batches that reached the service, answered or not yet.
+    [[nodiscard]] size_t arrivals() const { return arrivals_.load(); }
     // Waits until at least count requests were answered (or failed on purpose).
     [[nodiscard]] bool waitForRequests(size_t count, std::chrono::milliseconds timeout) const;
     [[nodiscard]] std::vector<std::string> subscriptions() const;
@@ -96,6 +99,7 @@ private:
     std::thread thread_;
     int port_ = 0;
     FaultQueue faults_;
+    std::atomic<size_t> arrivals_{0};
     mutable std::mutex lock_;
     mutable std::condition_variable changed_;
     std::vector<Received> received_;

@@ -1,0 +1,93 @@
+// Reading a large line-up and detail response into protocol objects against pugixml building its
+// DOM of the same bytes; writing the same tree against a plain copy of as many bytes.
+#include <benchmark/benchmark.h>
+
+#include <cstring>
+#include <memory>
+#include <pugixml.hpp>
+#include <string>
+#include <vector>
+
+#include "ByteArrayWriter.h"
+#include "KelotalkResponseType.h"
+#include "LargeResponse.h"
+#include "Marshaller.h"
+#include "Unmarshaller.h"
+
+namespace {
+
+const std::string& input()
+{
+    static const std::string text = largeResponse();
+    return text;
+}
+
+const KelotalkResponseType& tree()
+{
+    static const std::unique_ptr<KelotalkResponseType> response = Unmarshaller(input().c_str()).unmarshallKelotalkResponse();
+    return *response;
+}
+
+size_t writtenSize()
+{
+    static const size_t size = [] {
+        ByteArrayWriter writer;
+        Marshaller(&writer).marshallKelotalkResponse(&tree());
+        return static_cast<size_t>(writer.getLength());
+    }();
+    return size;
+}
+
+void bytes(benchmark::State& state, size_t n)
+{
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(n));
+}
+
+void UnmarshallResponse(benchmark::State& state)
+{
+    for (auto _ : state) {
+        Unmarshaller unmarshaller(input().c_str());
+        std::unique_ptr<KelotalkResponseType> response = unmarshaller.unmarshallKelotalkResponse();
+        benchmark::DoNotOptimize(response.get());
+    }
+    bytes(state, input().size());
+}
+
+void PugixmlDom(benchmark::State& state)
+{
+    for (auto _ : state) {
+        pugi::xml_document document;
+        document.load_buffer(input().data(), input().size());
+        benchmark::DoNotOptimize(document.first_child());
+    }
+    bytes(state, input().size());
+}
+
+void MarshallResponse(benchmark::State& state)
+{
+    for (auto _ : state) {
+        ByteArrayWriter writer;
+        Marshaller(&writer).marshallKelotalkResponse(&tree());
+        benchmark::DoNotOptimize(writer.getBytes());
+    }
+    bytes(state, writtenSize());
+}
+
+void CopySameBytes(benchmark::State& state)
+{
+    const std::string source(writtenSize(), 'x');
+    for (auto _ : state) {
+        std::vector<char> copy(source.size());
+        std::memcpy(copy.data(), source.data(), source.size());
+        benchmark::DoNotOptimize(copy.data());
+    }
+    bytes(state, source.size());
+}
+
+} // namespace
+
+BENCHMARK(UnmarshallResponse)->Unit(benchmark::kMillisecond);
+BENCHMARK(PugixmlDom)->Unit(benchmark::kMillisecond);
+BENCHMARK(MarshallResponse)->Unit(benchmark::kMillisecond);
+BENCHMARK(CopySameBytes)->Unit(benchmark::kMillisecond);
+BENCHMARK_MAIN();
