@@ -8,6 +8,8 @@
 #include "Utils.h"
 #include "WidgetImage.h"
 
+#include <algorithm>
+
 namespace {
 
 // What separates the two copies of a scrolling text, so the second arrives where the first began.
@@ -162,7 +164,8 @@ bool TextBox::resetMarquee()
     }
     float perPixel = fSingleLine ? 0.01f : 0.0625f;
     float length = static_cast<float>(span) * perPixel * static_cast<float>(marqueePace);
-    unsigned passDuration = length >= 1.0f ? static_cast<unsigned>(length) : 0;
+    // A pass of a day at most keeps the conversion defined for any text and pace.
+    unsigned passDuration = length >= 1.0f ? static_cast<unsigned>(std::min(length, 86400000.0f)) : 0;
     if (passDuration == 0) {
         // A pass of no length cannot scroll: the text is drawn still, as one that fits.
         fOverflow = false;

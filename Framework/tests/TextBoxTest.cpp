@@ -265,6 +265,16 @@ TEST_F(TextBoxTest, AMarqueeThatCannotMoveDoesNotFailItsRenders)
     }
 }
 
+TEST_F(TextBoxTest, AnEnormousPaceGivesAPassOfADayAtMost)
+{
+    TextBox* text = make<TextBox>(CONTROL_TEXT_BOX, 0, 0, 60, 20);
+    text->useMarquee(true, 2147483647);
+    text->setText("Far too long to fit in sixty pixels");
+    ASSERT_TRUE(text->isOverflowing());
+    EXPECT_EQ(text->getMarquee()->duration, 86400000u);
+    EXPECT_GT(draw(*text), 0);
+}
+
 TEST_F(TextBoxTest, WithoutAnyFontNothingIsDrawnOrMeasured)
 {
     TextBox* text = box(0, 0, 100, 20, "Hello");
