@@ -1,11 +1,22 @@
 #include "Control.h"
 
+#include "Button.h"
+#include "CheckBox.h"
 #include "Container.h"
+#include "CylonProgressBar.h"
 #include "EventHandler.h"
 #include "Image.h"
 #include "ImageManager.h"
+#include "InputBox.h"
+#include "ListBox.h"
+#include "ProgressBar.h"
 #include "Screen.h"
+#include "ScrollListBox.h"
+#include "ScrollText.h"
+#include "Scrollable.h"
 #include "Softkey.h"
+#include "TextBox.h"
+#include "TextButton.h"
 
 #include <memory>
 
@@ -27,7 +38,18 @@ struct Constructor {
 constexpr Constructor constructors[] = {
     {CONTROL_BASE, make<Control>},
     {CONTROL_CONTAINER, make<Container>},
+    {CONTROL_PROGRESS_BAR, make<ProgressBar>},
+    {CONTROL_BUTTON, make<Button>},
+    {CONTROL_LIST_BOX, make<ListBox>},
+    {CONTROL_TEXT_BOX, make<TextBox>},
+    {CONTROL_SCROLLABLE, make<Scrollable>},
     {CONTROL_SOFTKEY, make<Softkey>},
+    {CONTROL_CYLON_PROGRESS_BAR, make<CylonProgressBar>},
+    {CONTROL_CHECK_BOX, make<CheckBox>},
+    {CONTROL_SCROLL_TEXT, make<ScrollText>},
+    {CONTROL_TEXT_BUTTON, make<TextButton>},
+    {CONTROL_INPUT_BOX, make<InputBox>},
+    {CONTROL_SCROLL_LIST_BOX, make<ScrollListBox>},
 };
 
 Control* construct(ControlType type)

@@ -8,6 +8,7 @@
 #include "plat/MessageLoop.h"
 #include "plat/Window.h"
 
+#include <algorithm>
 #include <fstream>
 #include <map>
 #include <memory>
@@ -181,27 +182,31 @@ int drawBlock(DeviceContext& dc, const HtmlBlock& block, const PaneFonts& fonts,
     int lineHeight = font->metrics().height;
     int space = font->textWidth(" ");
     int x = margin;
+    bool spaceBefore = false; // a space waits before the next word, also across runs
     for (const HtmlRun& run : block.runs) {
         if (run.lineBreak) {
             x = margin;
             y += lineHeight;
+            spaceBefore = false;
             continue;
         }
         bool isLink = !run.link.empty() && block.heading == 0;
         const Font* runFont = isLink && fonts.link ? fonts.link.get() : font;
         dc.selectFont(runFont);
         dc.setTextColor(isLink ? linkColor : textColor);
+        std::string_view text(run.text);
         size_t at = 0;
-        while (at < run.text.size()) {
-            bool spaceBefore = run.text[at] == ' ';
-            if (spaceBefore)
+        while (at < text.size()) {
+            if (text[at] == ' ') {
+                spaceBefore = true;
                 ++at;
-            size_t end = run.text.find(' ', at);
-            std::string_view word = std::string_view(run.text).substr(at, end == std::string::npos ? std::string::npos : end - at);
-            at = end == std::string::npos ? run.text.size() : end;
-            if (word.empty())
                 continue;
+            }
+            size_t end = std::min(text.find(' ', at), text.size());
+            std::string_view word = text.substr(at, end - at);
+            at = end;
             int gap = spaceBefore && x > margin ? space : 0;
+            spaceBefore = false;
             int wordWidth = runFont->textWidth(word);
             if (x > margin && x + gap + wordWidth > right) {
                 x = margin;

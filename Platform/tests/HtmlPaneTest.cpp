@@ -8,6 +8,7 @@
 
 #include <httplib.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -261,6 +262,24 @@ TEST_F(HtmlPaneTest, LongParagraphsWrapWithinThePane)
     const Surface* surface = windowSurface(pane_);
     for (int y = 1; y < surface->height - 1; ++y)
         EXPECT_EQ(surface->row(y)[surface->width - 3], 0xFFFFFFFFu) << "nothing runs past the right margin";
+}
+
+TEST_F(HtmlPaneTest, WordsKeepTheirSpacesAcrossLinks)
+{
+    auto rightmostInk = [&](const std::string& html) {
+        EXPECT_TRUE(navigate(write("spaces.html", html)));
+        pumpUntilIdle();
+        const Surface* surface = windowSurface(pane_);
+        int right = 0;
+        for (int y = 1; y < surface->height - 1; ++y)
+            for (int x = 1; x < surface->width - 1; ++x)
+                if ((surface->row(y)[x] & 0x00FFFFFFu) != 0x00FFFFFFu)
+                    right = std::max(right, x);
+        return right;
+    };
+    const int plain = rightmostInk("<p>in the guide now</p>");
+    EXPECT_EQ(rightmostInk("<p>in the <a href='g'>guide</a> now</p>"), plain);
+    EXPECT_EQ(rightmostInk("<p>in the<a href='g'> guide </a>now</p>"), plain);
 }
 
 TEST_F(HtmlPaneTest, RecordsNavigationShowingAndHiding)
