@@ -7,6 +7,8 @@
 #include "FontManager.h"
 #include "GlobalEventRegistry.h"
 #include "ImageManager.h"
+#include "KeloService.h"
+#include "KeloServiceHandler.h"
 #include "Logging.h"
 #include "PhoneManager.h"
 #include "PropertyManager.h"
@@ -14,6 +16,7 @@
 #include "ScreenManager.h"
 #include "Softkey.h"
 #include "Utils.h"
+#include "Vending.h"
 #include "plat/Display.h"
 #include "plat/Messages.h"
 #include "plat/Window.h"
@@ -98,7 +101,7 @@ bool App::startUp()
     changeOrientation();
     if (phone || connection)
         startupOrientationSwitch();
-    if (!Softkey::init())
+    if (!KeloService::init(new KeloServiceHandler()) || !Vending::init() || !Softkey::init())
         return false;
     if (!phone && !connection) {
         Utils::KeloAlert(networkError, "Error", "ERROR");
@@ -113,10 +116,13 @@ bool App::startUp()
 bool App::shutDown()
 {
     shutdownOrientationSwitch();
+    KeloService::sendLogs();
     currentScreen = nullptr;
     screenManager.reset();
     history.reset();
     Softkey::cleanup();
+    Vending::cleanup();
+    KeloService::cleanup();
     ImageManager::cleanup();
     FontManager::cleanup();
     Callback::cleanupCallbacks();

@@ -1,6 +1,8 @@
 #include "AppFixture.h"
 
 #include "Events.h"
+#include "KeloService.h"
+#include "Vending.h"
 #include "Utils.h"
 
 #include <gtest/gtest.h>
@@ -300,3 +302,13 @@ TEST_F(AppFixture, FullScreenByDefaultLeavesALandscapeDisplayAlone)
 }
 
 } // namespace
+
+TEST_F(AppFixture, StartUpMakesTheServiceClientAndSignInAndShutDownEndsThem)
+{
+    ASSERT_NE(KeloService::getInstance(), nullptr);
+    EXPECT_NE(KeloService::getInstance()->getEventHandler(), nullptr);
+    EXPECT_NE(Vending::getInstance(), nullptr);
+    stop();
+    EXPECT_EQ(KeloService::getInstance(), nullptr);
+    EXPECT_EQ(Vending::getInstance(), nullptr);
+}
