@@ -4,6 +4,7 @@
 #include "KeloService.h"
 #include "Vending.h"
 #include "Utils.h"
+#include "plat/TaskBar.h"
 
 #include <gtest/gtest.h>
 
@@ -192,6 +193,24 @@ TEST_F(AppFixture, ATaskBarTakesItsHeightFromEveryArea)
     EXPECT_EQ(app->getLayoutArea(ORIENTATION_LANDSCAPE), (plat::Size{320, 214}));
     EXPECT_EQ(app->getLayoutArea(ORIENTATION_SQUARE), (plat::Size{240, 214}));
     EXPECT_EQ(app->getOffscreenBitmap(0)->height, 294);
+}
+
+TEST_F(AppFixture, TheShellsTaskBarLeavesTheWindowExactlyItsLayoutArea)
+{
+    stop();
+    start(240, 320, "", [] { ASSERT_NE(plat::showTaskBar(), nullptr); });
+    auto windowSize = [&] {
+        plat::WindowRect r = plat::windowRect(window);
+        return plat::Size{r.right - r.left, r.bottom - r.top};
+    };
+    EXPECT_EQ(plat::windowRect(window).top, plat::TASK_BAR_HEIGHT);
+    EXPECT_EQ(app->getLayoutArea(ORIENTATION_PORTRAIT), (plat::Size{240, 294}));
+    EXPECT_EQ(windowSize(), app->getLayoutArea(ORIENTATION_PORTRAIT));
+    ASSERT_EQ(plat::Display::rotate(plat::DMDO_270), plat::DISP_CHANGE_SUCCESSFUL);
+    plat::pumpUntilIdle();
+    EXPECT_EQ(app->getOrientation(), ORIENTATION_LANDSCAPE);
+    EXPECT_EQ(windowSize(), app->getLayoutArea(ORIENTATION_LANDSCAPE));
+    EXPECT_EQ(windowSize(), (plat::Size{320, 214}));
 }
 
 TEST_F(AppFixture, TheTwoSquaresShareOneBuffer)

@@ -236,8 +236,8 @@ TEST_F(SoftkeyFixture, KeysAndTapsReachTheItemsAsCommands)
     EXPECT_EQ(receivedCount(EVENT_SET_SCREEN), 1);
     EXPECT_EQ(lastWParam(EVENT_SET_SCREEN), 9u);
 
-    // A tap on the left half of the strip under the display presses the left key.
-    plat::injectTap(10, plat::Display::height() + 5);
+    // A tap on the left half of the strip over the display's bottom presses the left key.
+    plat::injectTap(10, plat::Display::height() - 5);
     plat::pumpUntilIdle();
     EXPECT_EQ(commands(), std::vector<int>{507});
 }

@@ -4,6 +4,7 @@
 #include "WindowTable.h"
 #include "plat/MessageLoop.h"
 #include "plat/Messages.h"
+#include "plat/TaskBar.h"
 #include "plat/Window.h"
 
 namespace plat {
@@ -21,18 +22,19 @@ Panel panel;
 
 bool turnedSideways() { return panel.rotation == DMDO_90 || panel.rotation == DMDO_270; }
 
-// Windows that cover the display follow its new size.
-void fitCoveringWindows()
+} // namespace
+
+void fitToDisplay()
 {
+    placeTaskBar();
+    const WindowRect area = workArea();
     for (HWND top : WindowTable::instance().topLevels()) {
-        bool covers = false;
-        WindowTable::instance().read(top, [&](const WindowRecord& r) { covers = r.coversDisplay; });
-        if (covers)
-            moveWindow(top, 0, 0, Display::width(), Display::height(), true);
+        bool fills = false;
+        WindowTable::instance().read(top, [&](const WindowRecord& r) { fills = r.fillsWorkArea; });
+        if (fills)
+            moveWindow(top, area.left, area.top, area.right - area.left, area.bottom - area.top, true);
     }
 }
-
-} // namespace
 
 int systemMetrics(int index)
 {
@@ -53,7 +55,7 @@ bool Display::configure(int width, int height, int supportedRotations)
     if (!isSupportedSize(width, height))
         return false;
     panel = {width, height, supportedRotations & (DMDO_90 | DMDO_180 | DMDO_270), DMDO_0};
-    fitCoveringWindows();
+    fitToDisplay();
     return true;
 }
 
@@ -83,7 +85,7 @@ int Display::rotate(int angle)
     if (!known || (angle != DMDO_0 && !(panel.supported & angle)))
         return DISP_CHANGE_BADMODE;
     panel.rotation = angle;
-    fitCoveringWindows();
+    fitToDisplay();
     for (HWND top : WindowTable::instance().topLevels())
         (void)postMessage(top, WM_SETTINGCHANGE, SETTINGCHANGE_RESET, 0);
     return DISP_CHANGE_SUCCESSFUL;

@@ -32,8 +32,19 @@ bool openMenuKey(unsigned virtualKey);
 bool menuTap(int x, int y);
 // Draws the active bar into the strip at the bottom of the frame and the open menu over it.
 void drawMenus(Surface& frame, int stripTop);
-// Positions every bar under its parent's client area after a size change.
+// Positions every bar over the bottom strip of its parent's client area after a size change.
 void placeMenuBars();
+
+// The task bar.
+bool isTaskBar(HWND window);
+// Puts the task bar across the top of the display as it is now.
+void placeTaskBar();
+// Draws the visible task bar over the top of the frame.
+void drawTaskBar(Surface& frame);
+
+// After a display or task-bar change: the task bar spans the display and windows that filled the
+// work area fill it again.
+void fitToDisplay();
 
 } // namespace plat
 

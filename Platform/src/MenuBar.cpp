@@ -171,6 +171,12 @@ PopupBox popupBox(int stripTop)
     return {x, stripTop - rows * POPUP_ROW, POPUP_WIDTH, rows * POPUP_ROW};
 }
 
+// Where a bar sits in its parent's client area: over its bottom strip.
+int stripTopIn(const WindowRect& area)
+{
+    return std::max(area.bottom - area.top - MENU_BAR_HEIGHT, 0);
+}
+
 // The visible bar shown last, or null.
 HWND visibleMenuBar()
 {
@@ -211,7 +217,7 @@ HWND createMenuBar(HWND parent, HINSTANCE instance, int resourceId, unsigned)
         return nullptr;
     ensureBarClass();
     const WindowRect area = windowRect(parent);
-    HWND window = createWindow(0, BAR_CLASS, "", WS_CHILD | WS_VISIBLE, 0, area.bottom - area.top,
+    HWND window = createWindow(0, BAR_CLASS, "", WS_CHILD | WS_VISIBLE, 0, stripTopIn(area),
                                area.right - area.left, MENU_BAR_HEIGHT, parent, instance);
     if (!window) {
         for (Button& b : bar->buttons)
@@ -310,7 +316,7 @@ bool openMenuKey(unsigned virtualKey)
 
 bool menuTap(int x, int y)
 {
-    const int stripTop = Display::height();
+    const int stripTop = Display::height() - MENU_BAR_HEIGHT;
     if (open.bar) {
         PopupBox box = popupBox(stripTop);
         const bool inside = x >= box.x && x < box.x + box.width && y >= box.y && y < box.y + box.height;
@@ -324,7 +330,7 @@ bool menuTap(int x, int y)
         }
         return true;
     }
-    if (y < stripTop || y >= stripTop + MENU_BAR_HEIGHT)
+    if (y < stripTop || y >= stripTop + MENU_BAR_HEIGHT || !visibleMenuBar())
         return false;
     if (activeMenuBar())
         pressSoftKey(x < Display::width() / 2 ? 0 : 1);
@@ -354,10 +360,10 @@ void drawLabel(DeviceContext& dc, std::string_view text, Rect rect, Color color,
 void drawMenus(Surface& frame, int stripTop)
 {
     const int width = Display::width();
-    fillRect(frame, 0, stripTop, width, MENU_BAR_HEIGHT, 0xFF202020u);
     HWND bar = visibleMenuBar();
     if (!bar)
         return;
+    fillRect(frame, 0, stripTop, width, MENU_BAR_HEIGHT, 0xFF202020u);
     DeviceContext dc(frame);
     dc.selectFont(labelFont());
     dc.setBkMode(BkMode::Transparent);
@@ -403,7 +409,7 @@ void placeMenuBars()
         const WindowRect area = windowRect(parentWindow(bar));
         const WindowRect now = windowRect(bar);
         const int width = area.right - area.left;
-        const int top = area.bottom - area.top;
+        const int top = stripTopIn(area);
         if (now.right - now.left != width || now.top - area.top != top)
             moveWindow(bar, 0, top, width, MENU_BAR_HEIGHT, false);
     }

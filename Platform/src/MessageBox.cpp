@@ -12,6 +12,8 @@
 #include "plat/MessageBoxRecorder.h"
 #include "plat/MessageLoop.h"
 #include "plat/Messages.h"
+#include "plat/Presentation.h"
+#include "plat/TaskBar.h"
 #include "plat/Window.h"
 
 #include <algorithm>
@@ -90,7 +92,19 @@ int textLeft(unsigned type)
     return TEXT_MARGIN + (iconColour(type) ? ICON_SIZE + TEXT_MARGIN : 0);
 }
 
-// The height a box needs for its text at the display's width, within the display.
+// The rows a box may take: below the task bar and above the soft-key strip, which are drawn over
+// the windows.
+struct Band {
+    int top, height;
+};
+
+Band boxBand()
+{
+    const int top = workArea().top;
+    return {top, std::max(Display::height() - MENU_BAR_HEIGHT - top, 0)};
+}
+
+// The height a box needs for its text at the display's width, within the band.
 int boxHeight(std::string_view text, unsigned type)
 {
     Surface scratch(1, 1);
@@ -98,7 +112,7 @@ int boxHeight(std::string_view text, unsigned type)
     Rect r{0, 0, Display::width() - 2 * BOX_MARGIN - textLeft(type) - TEXT_MARGIN, 0};
     const int textHeight = dc.drawText(text, r, TEXT_FLAGS | DT_CALCRECT);
     const int wanted = CAPTION_HEIGHT + 2 * TEXT_MARGIN + std::max(textHeight, ICON_SIZE) + BUTTON_HEIGHT + TEXT_MARGIN;
-    return std::clamp(wanted, MIN_BOX_HEIGHT, std::max(MIN_BOX_HEIGHT, Display::height() - 2 * BOX_MARGIN));
+    return std::clamp(wanted, MIN_BOX_HEIGHT, std::max(MIN_BOX_HEIGHT, boxBand().height - 2 * BOX_MARGIN));
 }
 
 void drawLabel(DeviceContext& dc, std::string_view text, Rect r, Color colour, unsigned flags)
@@ -186,8 +200,9 @@ HWND makeBoxWindow(HWND owner, const MessageBoxState& state)
     (void)registerClass(wc); // false when it is registered already
     const int width = Display::width() - 2 * BOX_MARGIN;
     const int height = boxHeight(state.text, state.type);
+    const Band band = boxBand();
     return createWindow(WS_EX_TOPMOST, BOX_CLASS, state.caption, WS_VISIBLE, BOX_MARGIN,
-                        (Display::height() - height) / 2, width, height, owner, nullptr);
+                        band.top + (band.height - height) / 2, width, height, owner, nullptr);
 }
 
 // When and how the box is answered without input: from the recorder's script, and in headless

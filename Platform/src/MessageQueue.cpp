@@ -17,6 +17,13 @@ void MessageQueue::wakeLocked()
 {
     ++wakes_;
     woken_.notify_all();
+    if (void (*hook)() = wakeHook_.load())
+        hook();
+}
+
+void MessageQueue::setWakeHook(void (*hook)())
+{
+    wakeHook_.store(hook);
 }
 
 bool MessageQueue::post(const Msg& msg)

@@ -2,6 +2,7 @@
 
 #include "plat/Types.h"
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -38,6 +39,9 @@ public:
     uint64_t wakeCount() const;
     void wake();
     void waitForWake(uint64_t seen, int64_t timeoutMs);
+    // A function called after every wake-up, on the thread that woke the queue (null: none); a
+    // presentation that waits on other events of its own uses it to end that wait.
+    void setWakeHook(void (*hook)());
 
     void clear();
 
@@ -51,6 +55,7 @@ private:
     std::vector<std::function<void()>> tasks_;
     std::optional<int> quit_;
     uint64_t wakes_ = 0;
+    std::atomic<void (*)()> wakeHook_{nullptr};
 };
 
 } // namespace plat

@@ -8,6 +8,8 @@
 #include "plat/Png.h"
 #include "plat/Window.h"
 
+#include <cstdlib>
+
 namespace plat {
 
 namespace {
@@ -35,7 +37,7 @@ void compose(Surface& frame, HWND window, int originX, int originY, Clip clip)
         y = originY + r.y;
         visible = r.visible;
     });
-    if (!surface || !visible || isMenuBar(window))
+    if (!surface || !visible || isMenuBar(window) || isTaskBar(window))
         return;
     blit(frame, *surface, x, y, clip.left, clip.top, clip.right, clip.bottom);
     Clip inner{std::max(clip.left, x), std::max(clip.top, y), std::min(clip.right, x + surface->width),
@@ -49,6 +51,16 @@ void compose(Surface& frame, HWND window, int originX, int originY, Clip clip)
 Backend& backend()
 {
     return *current();
+}
+
+bool displayAvailable()
+{
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}) {
+        const char* value = std::getenv(name);
+        if (value && *value)
+            return true;
+    }
+    return false;
 }
 
 bool startPresentation(PresentationKind kind, const PresentationOptions& options)
@@ -78,11 +90,12 @@ Surface composeFrame()
 {
     const int width = Display::width();
     const int height = Display::height();
-    Surface frame(width, height + MENU_BAR_HEIGHT, 0xFF000000u);
+    Surface frame(width, height, 0xFF000000u);
     const Clip display{0, 0, width, height};
     for (HWND top : WindowTable::instance().topLevels())
         compose(frame, top, 0, 0, display);
-    drawMenus(frame, height);
+    drawTaskBar(frame);
+    drawMenus(frame, height - MENU_BAR_HEIGHT);
     return frame;
 }
 

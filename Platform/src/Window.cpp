@@ -7,6 +7,7 @@
 #include "plat/Display.h"
 #include "plat/MessageLoop.h"
 #include "plat/Messages.h"
+#include "plat/TaskBar.h"
 
 #include <algorithm>
 #include <utility>
@@ -33,14 +34,14 @@ Surface resized(const Surface& old, int width, int height, uint32_t fill)
 }
 
 // Another visible top-level window to activate when the foreground one goes: its owner, else
-// the highest visible one.
+// the highest visible one that is not the task bar.
 HWND nextForeground(HWND owner)
 {
     if (owner && isWindow(owner))
         return table().topLevelOf(owner);
     std::vector<HWND> tops = table().topLevels();
     for (auto it = tops.rbegin(); it != tops.rend(); ++it)
-        if (isWindowVisible(*it))
+        if (isWindowVisible(*it) && !isTaskBar(*it))
             return *it;
     return nullptr;
 }
@@ -76,11 +77,14 @@ HWND createWindow(unsigned exStyle, std::string_view className, std::string_view
     const bool child = isChildStyle(style);
     const bool defaultPlace = x == CW_USEDEFAULT || y == CW_USEDEFAULT;
     const bool defaultSize = width == CW_USEDEFAULT || height == CW_USEDEFAULT;
-    if (defaultPlace)
-        x = y = 0;
+    const WindowRect area = child ? WindowRect{} : workArea();
+    if (defaultPlace) {
+        x = area.left;
+        y = area.top;
+    }
     if (defaultSize) {
-        width = child ? 0 : Display::width();
-        height = child ? 0 : Display::height();
+        width = area.right - area.left;
+        height = area.bottom - area.top;
     }
     if (width < 0 || height < 0)
         return nullptr;
@@ -97,7 +101,7 @@ HWND createWindow(unsigned exStyle, std::string_view className, std::string_view
     record->x = x;
     record->y = y;
     record->visible = (style & WS_VISIBLE) != 0;
-    record->coversDisplay = !child && defaultSize && defaultPlace;
+    record->fillsWorkArea = !child && defaultSize && defaultPlace;
     record->topmost = (exStyle & WS_EX_TOPMOST) != 0;
     record->paintPending = record->visible;
     record->background = wc->background;
@@ -224,6 +228,7 @@ bool moveWindow(HWND window, int x, int y, int width, int height, bool repaint)
     if (width < 0 || height < 0)
         return false;
     bool sizeChanged = false;
+    const WindowRect area = workArea();
     if (!table().with(window, [&](WindowRecord& r) {
             sizeChanged = r.surface.width != width || r.surface.height != height;
             r.x = x;
@@ -231,7 +236,8 @@ bool moveWindow(HWND window, int x, int y, int width, int height, bool repaint)
             if (sizeChanged)
                 r.surface = resized(r.surface, width, height, r.background);
             if (!r.parent)
-                r.coversDisplay = x == 0 && y == 0 && width == Display::width() && height == Display::height();
+                r.fillsWorkArea = x == area.left && y == area.top && width == area.right - area.left
+                                  && height == area.bottom - area.top;
             r.paintPending = r.paintPending || repaint;
         }))
         return false;

@@ -28,7 +28,7 @@ struct WindowRecord {
     int x = 0;                   // top-level: display coordinates; child: parent client coordinates
     int y = 0;
     bool visible = false;
-    bool coversDisplay = false;  // follows the display size when it turns
+    bool fillsWorkArea = false;  // follows the work area when the display turns
     bool topmost = false;
     bool paintPending = false;
     bool destroying = false;

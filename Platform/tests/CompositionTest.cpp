@@ -41,7 +41,7 @@ TEST_F(Composition, ChildrenComposeOverTheMainSurfaceInZOrder)
 {
     Surface frame = composeFrame();
     ASSERT_EQ(frame.width, 240);
-    ASSERT_EQ(frame.height, 320 + MENU_BAR_HEIGHT);
+    ASSERT_EQ(frame.height, 320); // the display's own size, with no menu bar to draw over its bottom
     EXPECT_EQ(frame.row(10)[10], MAIN);
     EXPECT_EQ(frame.row(50)[200], VIDEO);
     EXPECT_EQ(frame.row(150)[50], PANE);  // the later child over the earlier one

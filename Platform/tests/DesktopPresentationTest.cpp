@@ -5,8 +5,10 @@
 
 #include <SDL.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <ostream>
+#include <thread>
 
 namespace {
 
@@ -97,6 +99,31 @@ TEST_F(DesktopPresentation, ClosingTheWindowAsksTheForegroundWindowToClose)
     pumpUntilIdle();
     EXPECT_FALSE(isWindow(main_)); // the default procedure destroys it on WM_CLOSE
     EXPECT_EQ(seenOf(WM_CLOSE).size(), 1u);
+}
+
+// The idle loop sleeps in SDL's wait; what other threads do must end that sleep.
+TEST_F(DesktopPresentation, APostFromAnotherThreadOrOutsideInputEndsTheIdleWait)
+{
+    struct Case {
+        const char* what;
+        void (*act)(HWND);
+        unsigned message;
+    };
+    const Case cases[] = {
+        {"post", [](HWND w) { (void)postMessage(w, WM_USER + 7, 0, 0); }, WM_USER + 7},
+        {"key", [](HWND) { push(SDL_KEYDOWN, SDLK_DOWN); }, WM_KEYDOWN},
+    };
+    for (const Case& c : cases) {
+        std::thread other([&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            c.act(main_);
+        });
+        Msg msg;
+        ASSERT_TRUE(getMessage(msg)) << c.what; // the virtual clock gives no timeout: only the act ends it
+        other.join();
+        EXPECT_EQ(msg.message, c.message) << c.what;
+        EXPECT_EQ(msg.hwnd, main_) << c.what;
+    }
 }
 
 } // namespace

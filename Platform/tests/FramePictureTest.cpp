@@ -90,7 +90,7 @@ TEST_F(FramePicture, SoftKeyLabelsAndOpenMenuAreDrawn)
     HWND bar = createMenuBar(main_, module, 301, 0);
     ASSERT_NE(bar, nullptr);
     ASSERT_TRUE(insertMenu(menuBarSubMenu(bar, 500), 1, MF_BYPOSITION | MF_CHECKED, 531, "Mute"));
-    const int strip = Display::height();
+    const int strip = Display::height() - MENU_BAR_HEIGHT; // over the main window's bottom rows
     Surface closed = composeFrame();
     EXPECT_GT(pixelsOtherThan(closed, 0, strip + 2, 120, strip + 24, 0xFF404040u), 30);  // "Button"
     EXPECT_GT(pixelsOtherThan(closed, 120, strip + 2, 240, strip + 24, 0xFF404040u), 30); // "Menu"

@@ -123,19 +123,36 @@ TEST_F(MenuBars, MenuKeysTable)
 
 TEST_F(MenuBars, TapsOnTheStripAndOnTheOpenMenu)
 {
-    const int strip = Display::height() + MENU_BAR_HEIGHT / 2;
+    const int stripTop = Display::height() - MENU_BAR_HEIGHT;
+    const int strip = stripTop + MENU_BAR_HEIGHT / 2;
     injectTap(20, strip); // left: plain
     EXPECT_EQ(commands(), (std::vector<WPARAM>{507}));
     seen.clear();
-    injectTap(220, strip); // right: opens the pop-up over the display's bottom right
+    injectTap(220, strip); // right: opens the pop-up above the strip at the right
     ASSERT_NE(openMenu(), nullptr);
-    injectTap(230, Display::height() - 30); // the second row from the bottom: "Settings", grayed
+    injectTap(230, stripTop - 30); // the second row from the bottom: "Settings", grayed
     EXPECT_EQ(openMenu(), nullptr);
     EXPECT_TRUE(commands().empty());
     injectTap(220, strip);
-    injectTap(230, Display::height() - 5); // the last row: "Exit"
+    injectTap(230, stripTop - 5); // the last row: "Exit"
     EXPECT_EQ(commands(), (std::vector<WPARAM>{532}));
-    EXPECT_TRUE(seenOf(WM_LBUTTONDOWN).empty());
+    injectTap(20, stripTop - 1); // just above the strip: the window's own
+    pumpUntilIdle();
+    EXPECT_EQ(seenOf(WM_LBUTTONDOWN).size(), 1u);
+}
+
+TEST_F(MenuBars, WithoutAVisibleBarTheBottomRowsAreTheWindows)
+{
+    showWindow(bar_, SW_HIDE);
+    const int y = Display::height() - MENU_BAR_HEIGHT / 2;
+    injectTap(20, y);
+    pumpUntilIdle();
+    ASSERT_EQ(seenOf(WM_LBUTTONDOWN).size(), 1u);
+    EXPECT_EQ(seenOf(WM_LBUTTONDOWN)[0].lParam, makeLParam(20, static_cast<unsigned>(y)));
+    EXPECT_TRUE(commands().empty());
+    Surface* surface = windowSurface(main_);
+    surface->row(y)[20] = 0xFF123456u;
+    EXPECT_EQ(composeFrame().row(y)[20], 0xFF123456u); // no strip drawn over them
 }
 
 TEST_F(MenuBars, ShownLastTakesTheKeysAndHiddenBarsNone)
@@ -162,10 +179,13 @@ TEST_F(MenuBars, FollowsTheDisplayWidthAndSitsInTheStrip)
     ASSERT_EQ(Display::rotate(DMDO_270), DISP_CHANGE_SUCCESSFUL);
     WindowRect r = windowRect(bar_);
     EXPECT_EQ(r.right - r.left, 320);
-    EXPECT_EQ(r.top, 240);
+    EXPECT_EQ(r.top, 240 - MENU_BAR_HEIGHT);
+    EXPECT_EQ(r.bottom, 240);
     Surface frame = composeFrame();
-    EXPECT_EQ(frame.height, 240 + MENU_BAR_HEIGHT);
-    EXPECT_NE(frame.row(250)[10], frame.row(10)[10]);
+    EXPECT_EQ(frame.width, 320);
+    EXPECT_EQ(frame.height, 240);
+    EXPECT_NE(frame.row(230)[10], frame.row(10)[10]);
+    EXPECT_EQ(frame.row(230)[310], frame.row(230)[10]); // the strip spans the turned width
 }
 
 TEST_F(MenuBars, MissingOrMalformedResourcesGiveNoBar)

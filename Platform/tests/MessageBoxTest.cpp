@@ -4,6 +4,8 @@
 #include "plat/Keys.h"
 #include "plat/MessageBox.h"
 #include "plat/MessageBoxRecorder.h"
+#include "plat/Presentation.h"
+#include "plat/TaskBar.h"
 #include "plat/Timer.h"
 
 #include <string>
@@ -153,6 +155,35 @@ TEST_F(MessageBoxes, TapOnAButtonAnswers)
               }),
               1u);
     EXPECT_EQ(messageBox(main_, "a", "b", MB_YESNO), IDNO);
+}
+
+// A box, however long its text, stays between the task bar and the soft-key strip, which are
+// drawn over the windows, so its caption and buttons show.
+TEST_F(MessageBoxes, BoxesStayBetweenTheTaskBarAndTheSoftKeyStrip)
+{
+    static WindowRect box;
+    std::string longText;
+    for (int i = 0; i < 60; ++i)
+        longText += "a line of text that wraps ";
+    for (bool withTaskBar : {false, true}) {
+        if (withTaskBar)
+            ASSERT_NE(showTaskBar(), nullptr);
+        const int top = withTaskBar ? TASK_BAR_HEIGHT : 0;
+        for (const std::string& text : {std::string("short"), longText}) {
+            MessageBoxRecorder recorder;
+            recorder.leaveOpen();
+            ASSERT_EQ(setTimer(main_, 1, 50, [](HWND w, unsigned, uintptr_t id, uint32_t) {
+                          killTimer(w, id);
+                          box = windowRect(foregroundWindow());
+                          injectKeyPress(VK_RETURN);
+                      }),
+                      1u);
+            EXPECT_EQ(messageBox(main_, text, "caption", MB_OK), IDOK);
+            EXPECT_GE(box.top, top) << text.size();
+            EXPECT_LE(box.bottom, Display::height() - MENU_BAR_HEIGHT) << text.size();
+            EXPECT_GE(box.bottom - box.top, 100) << text.size();
+        }
+    }
 }
 
 } // namespace

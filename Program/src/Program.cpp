@@ -9,8 +9,9 @@
 #include "plat/Messages.h"
 #include "plat/Presentation.h"
 #include "plat/Registry.h"
-#include "plat/SimulatedDevice.h"
 #include "plat/Resources.h"
+#include "plat/SimulatedDevice.h"
+#include "plat/TaskBar.h"
 #include "plat/Window.h"
 
 #include <pthread.h>
@@ -22,7 +23,8 @@
 namespace {
 
 constexpr int badArgument = 2;
-constexpr int cannotStart = 1;
+constexpr int noDisplay = 2;
+constexpr const char* noDisplayText = "no display found; run with --headless (and --frames DIR) on a machine without one";
 
 // Turns an interrupt or termination into a close of the main window, so the client ends through
 // its one shut-down path. SIGUSR1 stops the watcher.
@@ -61,7 +63,7 @@ private:
 int refuse(const std::string& error, int code)
 {
     std::cerr << "zorvetta: " << error << "\n";
-    if (code == badArgument)
+    if (code == badArgument && error != noDisplayText)
         std::cerr << "Try 'zorvetta --help'.\n";
     return code;
 }
@@ -78,6 +80,8 @@ int runZorvetta(const std::vector<std::string>& arguments)
         std::cout << ProgramOptions::usage();
         return 0;
     }
+    if (!options.headless && !plat::displayAvailable())
+        return refuse(noDisplayText, noDisplay);
     if (options.root)
         plat::FileSystem::setRoot(*options.root);
     // The device of this root: its settings store and its phone.
@@ -91,7 +95,9 @@ int runZorvetta(const std::vector<std::string>& arguments)
     }
     SignalWatcher signals;
     if (!options.headless && !plat::startPresentation(plat::PresentationKind::Desktop))
-        return refuse("cannot open a window on this machine (no display?); try --headless", cannotStart);
+        return refuse(noDisplayText, noDisplay);
+    // The phone's shell: its task bar across the top, the client's window below it.
+    (void)plat::showTaskBar();
     int code = MainWindow::run(plat::Resources::module(), plat::SW_SHOW,
                                options.framesDir ? FrameWriter::capture : nullptr);
     plat::stopPresentation();

@@ -9,6 +9,7 @@
 #include "plat/Keys.h"
 #include "plat/Png.h"
 #include "plat/Presentation.h"
+#include "plat/TaskBar.h"
 
 #include <gtest/gtest.h>
 
@@ -126,14 +127,19 @@ TEST_F(ProgramFixture, HeadlessFramesOfASoftKeyScreenWithAnOpenPopup)
     for (const auto& path : written)
         pictures.push_back(readPng(path));
     ASSERT_EQ(pictures.front().width, 240);
-    ASSERT_EQ(pictures.front().height, 320 + plat::MENU_BAR_HEIGHT);
+    ASSERT_EQ(pictures.front().height, 320); // the display, nothing under it
     auto pixel = [](const plat::Surface& frame, int x, int y) { return frame.row(y)[x] & 0xFFFFFFu; };
-    const int strip = 320;
+    const int strip = 320 - plat::MENU_BAR_HEIGHT;
 
-    // The screen's background once rendered, with the two keys in the strip below.
+    // The screen's background once rendered, from just under the task bar down to the display's
+    // bottom, with the two keys in the strip over its last rows.
     auto rendered = std::find_if(pictures.begin(), pictures.end(),
                                  [&](const plat::Surface& f) { return pixel(f, 10, 50) == 0x102860u; });
     ASSERT_NE(rendered, pictures.end());
+    EXPECT_EQ(pixel(*rendered, 120, 5), pixel(*rendered, 120, 20)); // the task bar's dark strip
+    EXPECT_NE(pixel(*rendered, 120, 5), 0x102860u);
+    EXPECT_EQ(pixel(*rendered, 10, plat::TASK_BAR_HEIGHT), 0x102860u);
+    EXPECT_EQ(pixel(*rendered, 120, strip - 1), 0x102860u);
     EXPECT_EQ(pixel(*rendered, 5, strip + 5), 0x404040u);   // the left key, not pressed
     EXPECT_EQ(pixel(*rendered, 235, strip + 5), 0x404040u); // the right key, not pressed
 

@@ -9,6 +9,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <optional>
 
@@ -17,7 +18,20 @@ namespace plat {
 namespace {
 
 constexpr int64_t FRAME_INTERVAL_MS = 16;
-constexpr int64_t WAIT_SLICE_MS = 10;
+
+// While the UI thread sleeps in SDL's event wait, a wake-up of the message queue (a post from any
+// thread) pushes this event to end the sleep.
+std::atomic<bool> sleeping{false};
+std::atomic<Uint32> wakeEventType{0};
+
+void wakeSleeper()
+{
+    if (!sleeping.exchange(false))
+        return;
+    SDL_Event event{};
+    event.type = wakeEventType.load();
+    (void)SDL_PushEvent(&event);
+}
 
 // The phone key of a key of this machine: arrows, Enter as the action key, F1 and F2 as the soft
 // keys, Escape as back, digits, letters and the modifiers.
@@ -63,6 +77,7 @@ public:
 
     ~DesktopBackend() override
     {
+        MessageQueue::instance().setWakeHook(nullptr);
         if (texture_)
             SDL_DestroyTexture(texture_);
         if (renderer_)
@@ -84,7 +99,12 @@ public:
         renderer_ = SDL_CreateRenderer(window_, -1, 0);
         if (!renderer_)
             renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-        return renderer_ != nullptr;
+        if (!renderer_)
+            return false;
+        if (wakeEventType.load() == 0)
+            wakeEventType.store(SDL_RegisterEvents(1));
+        MessageQueue::instance().setWakeHook(wakeSleeper);
+        return true;
     }
 
     PresentationKind kind() const override { return PresentationKind::Desktop; }
@@ -109,21 +129,36 @@ public:
         heldBack_ = false;
     }
 
+    // Sleeps in SDL's event wait until outside input, a wake-up of the queue, the timeout or the
+    // moment a held-back frame is due; input that ends the sleep is taken at once.
     void wait(uint64_t seen, int64_t timeoutMs) override
     {
-        const auto start = std::chrono::steady_clock::now();
-        auto elapsed = [&] {
-            return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start)
-                .count();
-        };
-        while (MessageQueue::instance().wakeCount() == seen && (timeoutMs < 0 || elapsed() < timeoutMs)) {
+        const int64_t start = steadyMs();
+        for (;;) {
             if (heldBack_)
                 idle();
-            int64_t slice = WAIT_SLICE_MS;
-            if (timeoutMs >= 0)
-                slice = std::min<int64_t>(slice, timeoutMs - elapsed());
-            if (SDL_WaitEventTimeout(nullptr, static_cast<int>(std::max<int64_t>(slice, 0))) == 1)
+            sleeping.store(true);
+            int64_t left = timeoutMs < 0 ? -1 : timeoutMs - (steadyMs() - start);
+            if (MessageQueue::instance().wakeCount() != seen || (timeoutMs >= 0 && left <= 0)) {
+                sleeping.store(false);
                 return;
+            }
+            if (heldBack_) {
+                const int64_t frameDue = std::max<int64_t>(lastPresentMs_ + FRAME_INTERVAL_MS - steadyMs(), 1);
+                left = left < 0 ? frameDue : std::min(left, frameDue);
+            }
+            SDL_Event event;
+            const int got = left < 0 ? SDL_WaitEvent(&event) : SDL_WaitEventTimeout(&event, static_cast<int>(left));
+            sleeping.store(false);
+            if (got == 0 && left < 0) { // SDL cannot wait: wait on the queue alone for a while
+                MessageQueue::instance().waitForWake(seen, FRAME_INTERVAL_MS);
+                return;
+            }
+            if (got == 1) {
+                if (event.type != wakeEventType.load())
+                    handle(event);
+                return;
+            }
         }
     }
 

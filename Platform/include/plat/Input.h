@@ -5,8 +5,9 @@
 //
 // Keys go first to an open message box, then to an open menu, then F1 and F2 press the left and
 // right soft keys of the visible menu bar; any other key is posted as WM_KEYDOWN or WM_KEYUP to
-// the focus window (or the foreground window). Stylus points are frame coordinates: the display
-// area, then the soft-key strip under it.
+// the focus window (or the foreground window). Stylus points are display coordinates; a touch
+// on the soft-key strip over the display's bottom (while a menu bar shows) or on an open menu goes
+// to the menu bar, not to the window under it.
 
 namespace plat {
 

@@ -11,7 +11,7 @@
 // its pop-up menu, in which Up and Down move, Enter or the same soft key posts WM_COMMAND with the
 // chosen item's command (grayed and separator items cannot be chosen), and Escape or the other
 // soft key closes it. The visible bar shown last takes the soft keys; the frame shows it in the
-// strip under the display. UI thread.
+// strip over the bottom of the display, where it sits over its parent's bottom rows. UI thread.
 
 namespace plat {
 

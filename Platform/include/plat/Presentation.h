@@ -11,7 +11,7 @@
 
 namespace plat {
 
-// Height of the soft-key strip that the frame shows under the display.
+// Height of the soft-key strip that the frame shows over the bottom of the display.
 inline constexpr int MENU_BAR_HEIGHT = 26;
 
 enum class PresentationKind { Headless, Desktop };
@@ -21,6 +21,10 @@ struct PresentationOptions {
     std::string title = "Zorvetta"; // title of the desktop window
 };
 
+// Whether this machine may have a display for the desktop window: DISPLAY or WAYLAND_DISPLAY is
+// set, or SDL_VIDEODRIVER names a video driver to use.
+[[nodiscard]] bool displayAvailable();
+
 // Selects the presentation; false (headless stays) when the desktop cannot be opened, for example
 // without a display server.
 [[nodiscard]] bool startPresentation(PresentationKind kind, const PresentationOptions& options = {});
@@ -28,10 +32,10 @@ struct PresentationOptions {
 void stopPresentation();
 PresentationKind presentationKind();
 
-// The frame as the person sees it: the visible top-level windows in z-order (message boxes among
-// the topmost ones), each with its visible children over it in z-order and clipped to it; then the
-// menu bar shown last in the strip under the display, and its open menu. Display width by display
-// height plus MENU_BAR_HEIGHT.
+// The frame as the person sees it, the display's size: the visible top-level windows in z-order
+// (message boxes among the topmost ones), each with its visible children over it in z-order and
+// clipped to it; then the task bar across the top, the menu bar shown last in the strip over the
+// bottom MENU_BAR_HEIGHT rows, and its open menu above that strip.
 Surface composeFrame();
 
 // Composes the frame and writes it as a PNG file (replacing it): frames on request, for tests and

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "plat/Types.h"
+
+// The shell's task bar: a top-level window of class "HHTaskbar" across the top of the display,
+// TASK_BAR_HEIGHT high, drawn by the frame in the phone's style (the operator's name on the left,
+// the local time on the right). While it is visible, top-level windows of default geometry get
+// the work area below it. It follows the display when it turns. UI thread.
+
+namespace plat {
+
+inline constexpr int TASK_BAR_HEIGHT = 26;
+inline constexpr const char* TASK_BAR_CLASS = "HHTaskbar";
+
+// Makes the task bar (once) and shows it without taking the foreground; windows that filled the
+// work area move below it. Its title is the simulated device's operator name.
+HWND showTaskBar();
+
+// The part of the display that top-level windows of default geometry fill: below a visible task
+// bar, else the whole display (display coordinates).
+WindowRect workArea();
+
+} // namespace plat
