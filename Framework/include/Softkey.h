@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-// The two soft keys under the display, shown as the platform's menu bar. A key with two or
+// The two soft keys at the bottom of the display, shown as the platform's menu bar. A key with two or
 // more items opens a pop-up menu; a key with one item (or none) is a plain button. Key 0 is
 // the left key, key 1 the right one. It draws nothing itself.
 class Softkey : public Control {
