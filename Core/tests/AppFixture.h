@@ -27,6 +27,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 namespace app_testing {
 
 // What the probe screens saw, in order, across all of them.
@@ -83,7 +85,7 @@ struct AppFixture : ::testing::Test {
         plat::useClock(&clock);
         journal.clear();
         root = std::filesystem::temp_directory_path() /
-               ("zorvetta-app-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+               ("zorvetta-app-" + std::to_string(::getpid()) + "-" +
                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(root);
         plat::FileSystem::setRoot(root);

@@ -13,6 +13,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include <unistd.h>
+
 namespace {
 
 using plat::HtmlPane;
@@ -34,7 +36,8 @@ protected:
         ASSERT_NE(mainWindow, nullptr);
         Utils::mainWnd = mainWindow;
         page = std::filesystem::temp_directory_path() /
-               ("html-view-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + ".html");
+               ("html-view-" + std::to_string(::getpid()) + "-" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".html");
         std::ofstream(page) << "<h1>Zorvetta</h1><p>Mobile television.</p>";
         previousStart = HTMLViewer::startAddress;
         HTMLViewer::startAddress = page.string();

@@ -47,6 +47,8 @@ struct UiFixture : ::testing::Test {
         Softkey::cleanup();
         Callback::cleanupCallbacks();
         Utils::cleanUp();
+        Utils::mainWnd = nullptr; // the window goes with the windowing reset below
+        Utils::instance = nullptr;
         Events::setWindow(nullptr);
         Events::setRendering(false);
         plat::resetWindowing();

@@ -15,6 +15,8 @@
 #include <functional>
 #include <thread>
 
+#include <unistd.h>
+
 namespace {
 
 using namespace plat;
@@ -25,7 +27,7 @@ protected:
     {
         KernelFixture::SetUp();
         folder_ = std::filesystem::temp_directory_path() /
-                  ("html-pane-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+                  ("html-pane-" + std::to_string(::getpid()) + "-" +
                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::create_directories(folder_ / "Program Files" / "Zorvetta");
         previousRoot_ = FileSystem::root();

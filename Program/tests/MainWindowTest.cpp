@@ -82,6 +82,7 @@ TEST_F(ProgramFixture, CloseAndExitShutDownAndSettleTheFirstRun)
         EXPECT_EQ(MainWindow::run(plat::Resources::module(), plat::SW_SHOW), 0);
         EXPECT_EQ(MainWindow::app(), nullptr);
         EXPECT_EQ(liveProbes, 0); // the screens went with the App's shut-down
+        ASSERT_FALSE(entered.empty());
         EXPECT_EQ(entered.front(), SCREEN_DATA_WARNING);
         EXPECT_EQ(storedSetting("FTR"), c.ftrAfter);
     }

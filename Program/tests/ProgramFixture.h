@@ -19,6 +19,8 @@
 #include <map>
 #include <string>
 
+#include <unistd.h>
+
 namespace program_testing {
 
 // What each probe screen does when it is entered, by screen type.
@@ -51,14 +53,16 @@ private:
     Layout* createLayout(OrientationType) override { return new EmptyLayout(); }
 };
 
-// A fresh device root, the probe screens in the screen table (old rows put back after), and the
+// A fresh device root of this process alone (test processes run side by side, from other
+// checkouts too), the probe screens in the screen table (old rows put back after), and the
 // settings to start with.
 struct ProgramFixture : ::testing::Test {
     void SetUp() override
     {
         plat::resetWindowing();
         root = std::filesystem::temp_directory_path() /
-               ("zorvetta-program-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+               ("zorvetta-program-" + std::to_string(::getpid()) + "-" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(root);
         plat::FileSystem::setRoot(root);
         plat::Registry::load(plat::Registry::defaultStoreFile());
