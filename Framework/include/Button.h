@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ButtonPictures.h"
 #include "Control.h"
 #include "ImageType.h"
 
@@ -22,10 +23,9 @@ public:
     bool setImage(ImageType type);
     // The focused picture, placed on the button; the size is not changed.
     bool setFocusedImage(ImageType type);
-    Image* getImage() const { return image; }
-    Image* getFocusedImage() const { return focusedImage; }
+    Image* getImage() const { return pictures.normal(); }
+    Image* getFocusedImage() const { return pictures.focused(); }
 
 private:
-    Image* focusedImage = nullptr; // in the container, which owns it
-    Image* image = nullptr;        // in the container, which owns it
+    ButtonPictures pictures{"Button"};
 };

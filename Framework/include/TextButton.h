@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ButtonPictures.h"
 #include "Control.h"
 #include "ImageType.h"
 #include "TextAlignType.h"
@@ -10,8 +11,6 @@
 #include <memory>
 #include <optional>
 #include <string>
-
-class Image;
 
 // A label on a coloured field with a focus frame, or on a pair of pictures (normal, focused).
 class TextButton : public Control {
@@ -53,8 +52,7 @@ private:
     int marginRight = 2;
     int marginTop = 2;
     int marginBottom = 2;
-    Image* focusedImage = nullptr; // in the container, which owns it
-    Image* image = nullptr;        // in the container, which owns it
+    ButtonPictures pictures{"TextButton"};
     bool fButtonImage = false;
     bool fBkColor = false;
     std::unique_ptr<plat::Brush> hBkBrush;

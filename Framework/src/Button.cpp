@@ -2,7 +2,6 @@
 
 #include "Image.h"
 #include "WidgetFocus.h"
-#include "WidgetImage.h"
 
 Button::Button()
 {
@@ -13,13 +12,13 @@ int Button::render(plat::DeviceContext* hdc, unsigned long mask)
 {
     if (!screen)
         return -1;
-    Image* shown = focusedImage && WidgetFocus::has(*this) ? focusedImage : image;
+    Image* shown = pictures.shown(WidgetFocus::has(*this));
     return shown ? shown->renderControl(hdc, mask) : -1;
 }
 
 void Button::setPosition(int newX, int newY, bool)
 {
-    for (Image* picture : {focusedImage, image})
+    for (Image* picture : {pictures.focused(), pictures.normal()})
         if (picture)
             picture->setPosition(newX, newY, false);
     Control::setPosition(newX, newY, false);
@@ -27,21 +26,10 @@ void Button::setPosition(int newX, int newY, bool)
 
 bool Button::setImage(ImageType imageType)
 {
-    Image* made = WidgetImage::create(imageType, "ButtonImage", parent);
-    if (!made)
-        return false;
-    image = made;
-    image->setPosition(relX, relY, false);
-    setDimensions(image->getWidth(), image->getHeight());
-    return true;
+    return pictures.setNormal(imageType, *this);
 }
 
 bool Button::setFocusedImage(ImageType imageType)
 {
-    Image* made = WidgetImage::create(imageType, "ButtonFocus", parent);
-    if (!made)
-        return false;
-    focusedImage = made;
-    focusedImage->setPosition(relX, relY, false);
-    return true;
+    return pictures.setFocused(imageType, *this);
 }

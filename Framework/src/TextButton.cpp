@@ -4,7 +4,6 @@
 #include "Image.h"
 #include "TextPen.h"
 #include "WidgetFocus.h"
-#include "WidgetImage.h"
 #include "WidgetPainter.h"
 
 namespace {
@@ -67,23 +66,12 @@ bool TextButton::setBkColor(uint8_t red, uint8_t green, uint8_t blue, bool on)
 
 bool TextButton::setImage(ImageType imageType)
 {
-    Image* made = WidgetImage::create(imageType, "TextButtonImage", parent);
-    if (!made)
-        return false;
-    image = made;
-    image->setPosition(relX, relY, false);
-    setDimensions(image->getWidth(), image->getHeight());
-    return true;
+    return pictures.setNormal(imageType, *this);
 }
 
 bool TextButton::setFocusedImage(ImageType imageType)
 {
-    Image* made = WidgetImage::create(imageType, "TextButtonFocus", parent);
-    if (!made)
-        return false;
-    focusedImage = made;
-    focusedImage->setPosition(relX, relY, false);
-    return true;
+    return pictures.setFocused(imageType, *this);
 }
 
 bool TextButton::setButtonImage(ImageType normal, ImageType focused)
@@ -113,10 +101,10 @@ void TextButton::drawButttonImage(plat::DeviceContext* hdc, unsigned long mask)
 {
     if (!screen)
         return;
-    fButtonImage = image && focusedImage;
+    fButtonImage = pictures.normal() && pictures.focused();
     bool focused = WidgetFocus::has(*this);
     if (fButtonImage) {
-        Image* shown = focused ? focusedImage : image;
+        Image* shown = pictures.shown(focused);
         shown->setPosition(relX, relY, false);
         shown->renderControl(hdc, mask);
     } else if (fBkColor) {
