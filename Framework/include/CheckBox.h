@@ -1,14 +1,12 @@
 #pragma once
 
+#include "BackgroundBrush.h"
 #include "CheckBoxState.h"
 #include "Control.h"
 #include "ImageType.h"
 #include "TextFont.h"
 
-#include "plat/Brush.h"
-
 #include <array>
-#include <memory>
 #include <string>
 
 class Image;
@@ -52,6 +50,5 @@ private:
     plat::Color textColor = 0x00FFFFFF;
     std::string text;
     int textOffset = 4;
-    bool fBkColor = false;
-    std::unique_ptr<plat::Brush> hBkBrush;
+    BackgroundBrush background;
 };

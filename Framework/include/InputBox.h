@@ -1,11 +1,9 @@
 #pragma once
 
+#include "BackgroundBrush.h"
 #include "Control.h"
 #include "TextFont.h"
 
-#include "plat/Brush.h"
-
-#include <memory>
 #include <string>
 
 // A one-line text entry field: a framed box with the text, a blinking cursor while it has its
@@ -69,8 +67,7 @@ private:
     TextFont font;
     plat::Color textColor = 0;
     std::string text;
-    bool fBkColor = false;
-    std::unique_ptr<plat::Brush> hBkBrush;
+    BackgroundBrush background;
     int cursorPosition = 0;
     int maxVisible = 127;
     int firstVisible = 0;

@@ -1,12 +1,11 @@
 #pragma once
 
+#include "BackgroundBrush.h"
 #include "Control.h"
 #include "HorizontalPlacement.h"
 #include "ImageType.h"
 #include "ListBoxItem.h"
 #include "VerticalPlacement.h"
-
-#include "plat/Brush.h"
 
 #include <memory>
 #include <string>
@@ -105,8 +104,7 @@ private:
     std::unique_ptr<Font> font;
     plat::Color textColor = 0x00FFFFFF;
     plat::Color hlTextColor = 0;
-    bool fBkColor = false;
-    std::unique_ptr<plat::Brush> hBkBrush;
+    BackgroundBrush background;
     Image* bkImage = nullptr;   // pictures live in the container, which owns them
     Image* hlImage = nullptr;
     Image* upArrow = nullptr;

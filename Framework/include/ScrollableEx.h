@@ -1,9 +1,8 @@
 #pragma once
 
+#include "BackgroundBrush.h"
 #include "ImageType.h"
 #include "Scrollable.h"
-
-#include "plat/Brush.h"
 
 #include <memory>
 
@@ -82,8 +81,7 @@ protected:
     std::unique_ptr<Image> barImage;
     std::unique_ptr<Image> sliderImage;
     bool fBkImage = true;
-    bool fBkColor = false;
-    std::unique_ptr<plat::Brush> hBkBrush;
+    BackgroundBrush background;
     int barWidth = 0;
     int barPieceHeight = 0;
     int sliderWidth = 0;

@@ -1,14 +1,12 @@
 #pragma once
 
+#include "BackgroundBrush.h"
 #include "Control.h"
 #include "HorizontalPlacement.h"
 #include "ImageType.h"
 #include "TextFont.h"
 #include "VerticalPlacement.h"
 
-#include "plat/Brush.h"
-
-#include <memory>
 #include <string>
 
 class Image;
@@ -88,8 +86,7 @@ private:
     plat::Color textColor = 0x00FFFFFF;
     std::string text;
     std::string marqueeText;
-    bool fBkColor = false;
-    std::unique_ptr<plat::Brush> hBkBrush;
+    BackgroundBrush background;
     Image* bkImage = nullptr;
     bool fBkImage = true;
     VerticalPlacement verticalPlacement = VERTICAL_TOP;

@@ -1,14 +1,12 @@
 #pragma once
 
+#include "BackgroundBrush.h"
 #include "ButtonPictures.h"
 #include "Control.h"
 #include "ImageType.h"
 #include "TextAlignType.h"
 #include "TextFont.h"
 
-#include "plat/Brush.h"
-
-#include <memory>
 #include <optional>
 #include <string>
 
@@ -54,8 +52,7 @@ private:
     int marginBottom = 2;
     ButtonPictures pictures{"TextButton"};
     bool fButtonImage = false;
-    bool fBkColor = false;
-    std::unique_ptr<plat::Brush> hBkBrush;
+    BackgroundBrush background;
     std::string text;
     unsigned textFormat;
     std::optional<plat::Color> bkColor; // none until setBkColor

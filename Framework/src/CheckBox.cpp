@@ -80,9 +80,7 @@ bool CheckBox::setColor(uint8_t red, uint8_t green, uint8_t blue)
 
 bool CheckBox::setBkColor(uint8_t red, uint8_t green, uint8_t blue, bool on)
 {
-    fBkColor = on;
-    if (on)
-        hBkBrush = std::make_unique<plat::Brush>(plat::rgb(red, green, blue));
+    background.set(red, green, blue, on);
     return true;
 }
 
@@ -121,8 +119,7 @@ int CheckBox::render(plat::DeviceContext* hdc, unsigned long mask)
     TextPen pen(*hdc, *current, textColor);
     int top = y + (height - labelHeight) / 2;
     plat::Rect area{x + textOffset + pictureWidth(), top, x + textOffset + width, top + labelHeight};
-    if (fBkColor && hBkBrush)
-        hdc->fillRect(area, hBkBrush.get());
+    background.fill(*hdc, area);
     hdc->drawText(text, area, labelFormat);
     if (WidgetFocus::has(*this))
         focusText(hdc, {area.left - 2, area.top, area.right + 2, area.bottom});

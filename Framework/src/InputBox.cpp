@@ -107,9 +107,7 @@ bool InputBox::setTextColor(plat::Color color)
 
 bool InputBox::setBkColor(uint8_t red, uint8_t green, uint8_t blue, bool on)
 {
-    fBkColor = on;
-    if (on)
-        hBkBrush = std::make_unique<plat::Brush>(plat::rgb(red, green, blue));
+    background.set(red, green, blue, on);
     return true;
 }
 
@@ -160,10 +158,10 @@ int InputBox::render(plat::DeviceContext* hdc, unsigned long)
     plat::Rect whole = plat::Rect::ofSize(x, y, width, height);
     plat::Rect inside{whole.left + 1, whole.top + 1, whole.right - 1, whole.bottom - 1};
     WidgetPainter::fill(*hdc, whole, 0x00000000);
-    if (!fBkColor)
+    if (!background.isOn())
         WidgetPainter::fill(*hdc, inside, 0x00FFFFFF);
-    else if (hBkBrush)
-        hdc->fillRect(inside, hBkBrush.get());
+    else
+        background.fill(*hdc, inside);
 
     plat::Rect area{x + 2, inside.top, inside.right, inside.bottom};
     std::string shown = fOverflow ? visiblePart(maxVisible) : text;

@@ -168,9 +168,7 @@ bool ListBox::setHlTextColor(uint8_t red, uint8_t green, uint8_t blue)
 
 bool ListBox::setBkColor(uint8_t red, uint8_t green, uint8_t blue, bool on)
 {
-    fBkColor = on;
-    if (on)
-        hBkBrush = std::make_unique<plat::Brush>(plat::rgb(red, green, blue));
+    background.set(red, green, blue, on);
     return true;
 }
 
@@ -305,8 +303,8 @@ int ListBox::render(plat::DeviceContext* hdc, unsigned long mask)
         return -1;
     if (bkImage)
         bkImage->renderControl(hdc, 0);
-    else if (fBkColor && hBkBrush)
-        hdc->fillRect(plat::Rect::ofSize(x, y, width, height), hBkBrush.get());
+    else
+        background.fill(*hdc, plat::Rect::ofSize(x, y, width, height));
 
     int n = getItems();
     int count = fAutoScroll ? std::min(n, visibleCount) : n;

@@ -35,8 +35,8 @@ int ScrollableEx::render(plat::DeviceContext* hdc, unsigned long mask)
         return -1;
     if (bkImage && fBkImage)
         bkImage->renderControl(hdc, 0);
-    else if (fBkColor && hBkBrush)
-        hdc->fillRect(plat::Rect::ofSize(x, y, width, height), hBkBrush.get());
+    else
+        background.fill(*hdc, plat::Rect::ofSize(x, y, width, height));
     if (fHaveBar) {
         if (!barImage || !sliderImage)
             return -1;
@@ -140,9 +140,7 @@ bool ScrollableEx::setBkImage(ImageType imageType)
 
 bool ScrollableEx::setBkColor(uint8_t red, uint8_t green, uint8_t blue, bool on)
 {
-    fBkColor = on;
-    if (on)
-        hBkBrush = std::make_unique<plat::Brush>(plat::rgb(red, green, blue));
+    background.set(red, green, blue, on);
     return true;
 }
 

@@ -69,9 +69,7 @@ bool TextBox::setTextColor(plat::Color color)
 
 bool TextBox::setBkColor(uint8_t red, uint8_t green, uint8_t blue, bool on)
 {
-    fBkColor = on;
-    if (on)
-        hBkBrush = std::make_unique<plat::Brush>(plat::rgb(red, green, blue));
+    background.set(red, green, blue, on);
     return true;
 }
 
@@ -264,8 +262,8 @@ int TextBox::render(plat::DeviceContext* hdc, unsigned long)
     TextPen pen(*hdc, *current, textColor);
     if (bkImage && fBkImage)
         bkImage->renderControl(hdc, 0);
-    else if (fBkColor && hBkBrush)
-        hdc->fillRect(plat::Rect::ofSize(x, y, width, height), hBkBrush.get());
+    else
+        background.fill(*hdc, plat::Rect::ofSize(x, y, width, height));
 
     bool running = marqueeRuns();
     plat::Rect area = innerRect();

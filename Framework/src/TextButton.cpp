@@ -56,11 +56,9 @@ bool TextButton::setTextPostion(TextAlignType position)
 
 bool TextButton::setBkColor(uint8_t red, uint8_t green, uint8_t blue, bool on)
 {
-    fBkColor = on;
-    if (on) {
+    background.set(red, green, blue, on);
+    if (on)
         bkColor = plat::rgb(red, green, blue);
-        hBkBrush = std::make_unique<plat::Brush>(*bkColor);
-    }
     return true;
 }
 
@@ -107,7 +105,7 @@ void TextButton::drawButttonImage(plat::DeviceContext* hdc, unsigned long mask)
         Image* shown = pictures.shown(focused);
         shown->setPosition(relX, relY, false);
         shown->renderControl(hdc, mask);
-    } else if (fBkColor) {
+    } else if (background.isOn()) {
         WidgetPainter::fill(*hdc, plat::Rect::ofSize(x, y, width, height), frameColor(focused));
     }
 }
@@ -115,8 +113,8 @@ void TextButton::drawButttonImage(plat::DeviceContext* hdc, unsigned long mask)
 void TextButton::drawText(plat::DeviceContext* hdc, unsigned long)
 {
     plat::Rect area{x + marginLeft, y + marginTop, x + width - marginRight, y + height - marginBottom};
-    if (fBkColor && !fButtonImage && hBkBrush)
-        hdc->fillRect(area, hBkBrush.get());
+    if (!fButtonImage)
+        background.fill(*hdc, area);
     TextPen pen(*hdc, *font.get(), textColor);
     hdc->drawText(text, area, textFormat);
 }

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "plat/Brush.h"
+#include "plat/DeviceContext.h"
+
+#include <cstdint>
+#include <memory>
+
+// The background colour of a widget: on with a colour (and a brush of it), or off.
+class BackgroundBrush {
+public:
+    // On: a brush of the colour; off: nothing is filled.
+    void set(uint8_t red, uint8_t green, uint8_t blue, bool on);
+    bool isOn() const { return on; }
+    // Fills area while on and a brush has been made.
+    void fill(plat::DeviceContext& dc, const plat::Rect& area) const;
+
+private:
+    bool on = false;
+    std::unique_ptr<plat::Brush> brush;
+};
