@@ -1,5 +1,7 @@
 #pragma once
 
+#include "plat/DeviceContext.h"
+
 #include <memory>
 #include <string>
 
@@ -20,6 +22,12 @@ public:
     // The owned font, else the default font; null when there is neither.
     Font* get() const;
     bool isOwned() const { return owned != nullptr; }
+
+    // Width of text in the font; -1 for a null context or without a font.
+    int width(plat::DeviceContext* dc, const std::string& text) const;
+    // Height of text laid out in area with the drawing flags, measured and not drawn; -1 for a
+    // null context or without a font.
+    int height(plat::DeviceContext* dc, const std::string& text, plat::Rect area, unsigned format) const;
 
 private:
     std::unique_ptr<Font> owned;

@@ -86,14 +86,8 @@ bool CheckBox::setBkColor(uint8_t red, uint8_t green, uint8_t blue, bool on)
 
 int CheckBox::textHeight(plat::DeviceContext* hdc)
 {
-    Font* current = font.get();
-    if (!hdc || !current)
-        return -1;
-    TextPen pen(*hdc, *current, textColor);
     int left = x + textOffset + pictureWidth();
-    plat::Rect area{left, y, x + textOffset + width, y + height};
-    hdc->drawText(text, area, labelFormat | plat::DT_CALCRECT);
-    return area.height();
+    return font.height(hdc, text, {left, y, x + textOffset + width, y + height}, labelFormat);
 }
 
 void CheckBox::focusText(plat::DeviceContext* hdc, plat::Rect rect)

@@ -113,22 +113,12 @@ bool InputBox::setBkColor(uint8_t red, uint8_t green, uint8_t blue, bool on)
 
 int InputBox::textHeight(plat::DeviceContext* hdc)
 {
-    Font* current = font.get();
-    if (!hdc || !current)
-        return -1;
-    TextPen pen(*hdc, *current, textColor);
-    plat::Rect area = plat::Rect::ofSize(x, y, width, height);
-    hdc->drawText(text, area, plat::DT_NOPREFIX | plat::DT_CALCRECT | plat::DT_WORDBREAK);
-    return area.height();
+    return font.height(hdc, text, plat::Rect::ofSize(x, y, width, height), plat::DT_NOPREFIX | plat::DT_WORDBREAK);
 }
 
 int InputBox::textWidth(plat::DeviceContext* hdc, const std::string& measured)
 {
-    Font* current = font.get();
-    if (!hdc || !current)
-        return -1;
-    TextPen pen(*hdc, *current, textColor);
-    return hdc->textExtent(measured).width;
+    return font.width(hdc, measured);
 }
 
 int InputBox::getMaxLength(plat::DeviceContext* hdc)

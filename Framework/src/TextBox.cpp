@@ -181,22 +181,13 @@ bool TextBox::resetMarquee()
 
 int TextBox::textWidth(plat::DeviceContext* hdc)
 {
-    Font* current = font.get();
-    if (!hdc || !current)
-        return -1;
-    TextPen pen(*hdc, *current, textColor);
-    return hdc->textExtent(text).width;
+    return font.width(hdc, text);
 }
 
 int TextBox::textHeight(plat::DeviceContext* hdc)
 {
-    Font* current = font.get();
-    if (!hdc || !current)
-        return -1;
-    TextPen pen(*hdc, *current, textColor);
     plat::Rect area{x + marginLeft, y, x + width - marginRight, y + height};
-    hdc->drawText(text, area, plat::DT_NOPREFIX | plat::DT_CALCRECT | plat::DT_WORDBREAK);
-    return area.height();
+    return font.height(hdc, text, area, plat::DT_NOPREFIX | plat::DT_WORDBREAK);
 }
 
 void TextBox::setPosition(int newX, int newY, bool animated)
