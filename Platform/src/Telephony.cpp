@@ -14,6 +14,30 @@ bool versionFits(uint32_t version, uint32_t low, uint32_t high)
     return low <= version && version <= high;
 }
 
+// LINEERR_OK for a live application asking for a line device there is, else why not.
+long lineDeviceError(const device::State& s, HLINEAPP app, uint32_t deviceId)
+{
+    if (!s.isLive(s.lineApps, app))
+        return LINEERR_INVALAPPHANDLE;
+    if (deviceId >= LINE_DEVICES)
+        return LINEERR_BADDEVICEID;
+    return LINEERR_OK;
+}
+
+// The one version the line offers for step, when it lies within [low, high].
+long negotiate(HLINEAPP app, uint32_t deviceId, DeviceStep step, uint32_t offered, uint32_t low, uint32_t high,
+               uint32_t& version)
+{
+    auto& s = device::state();
+    std::lock_guard lock(s.mutex);
+    if (long error = lineDeviceError(s, app, deviceId))
+        return error;
+    if (s.fails(step) || !versionFits(offered, low, high))
+        return LINEERR_INCOMPATIBLEAPIVERSION;
+    version = offered;
+    return LINEERR_OK;
+}
+
 } // namespace
 
 long Telephony::initialize(HLINEAPP& app, uint32_t& deviceCount, uint32_t apiVersion, uint32_t /*options*/)
@@ -32,23 +56,14 @@ long Telephony::initialize(HLINEAPP& app, uint32_t& deviceCount, uint32_t apiVer
 
 long Telephony::negotiateApiVersion(HLINEAPP app, uint32_t deviceId, uint32_t low, uint32_t high, uint32_t& version)
 {
-    auto& s = device::state();
-    std::lock_guard lock(s.mutex);
-    if (!s.isLive(s.lineApps, app))
-        return LINEERR_INVALAPPHANDLE;
-    if (deviceId >= LINE_DEVICES)
-        return LINEERR_BADDEVICEID;
-    if (s.fails(DeviceStep::LineVersion) || !versionFits(TAPI_VERSION_2_0, low, high))
-        return LINEERR_INCOMPATIBLEAPIVERSION;
-    version = TAPI_VERSION_2_0;
-    return LINEERR_OK;
+    return negotiate(app, deviceId, DeviceStep::LineVersion, TAPI_VERSION_2_0, low, high, version);
 }
 
 std::optional<LineDeviceCaps> Telephony::deviceCaps(HLINEAPP app, uint32_t deviceId, uint32_t /*version*/)
 {
     auto& s = device::state();
     std::lock_guard lock(s.mutex);
-    if (!s.isLive(s.lineApps, app) || deviceId >= LINE_DEVICES)
+    if (lineDeviceError(s, app, deviceId) != LINEERR_OK)
         return std::nullopt;
     return LineDeviceCaps{s.profile.lineName};
 }
@@ -58,10 +73,8 @@ long Telephony::open(HLINEAPP app, uint32_t deviceId, HLINE& line, uint32_t /*ve
 {
     auto& s = device::state();
     std::lock_guard lock(s.mutex);
-    if (!s.isLive(s.lineApps, app))
-        return LINEERR_INVALAPPHANDLE;
-    if (deviceId >= LINE_DEVICES)
-        return LINEERR_BADDEVICEID;
+    if (long error = lineDeviceError(s, app, deviceId))
+        return error;
     if (s.fails(DeviceStep::LineOpen))
         return LINEERR_RESOURCEUNAVAIL;
     line = s.newHandle<HLINE>(s.lines);
@@ -71,16 +84,7 @@ long Telephony::open(HLINEAPP app, uint32_t deviceId, HLINE& line, uint32_t /*ve
 long Telephony::negotiateExtVersion(HLINEAPP app, uint32_t deviceId, uint32_t /*apiVersion*/, uint32_t low,
                                     uint32_t high, uint32_t& extVersion)
 {
-    auto& s = device::state();
-    std::lock_guard lock(s.mutex);
-    if (!s.isLive(s.lineApps, app))
-        return LINEERR_INVALAPPHANDLE;
-    if (deviceId >= LINE_DEVICES)
-        return LINEERR_BADDEVICEID;
-    if (s.fails(DeviceStep::LineExtVersion) || !versionFits(CELLULAR_EXT_VERSION, low, high))
-        return LINEERR_INCOMPATIBLEAPIVERSION;
-    extVersion = CELLULAR_EXT_VERSION;
-    return LINEERR_OK;
+    return negotiate(app, deviceId, DeviceStep::LineExtVersion, CELLULAR_EXT_VERSION, low, high, extVersion);
 }
 
 std::optional<LineAddressCaps> Telephony::addressCaps(HLINEAPP app, uint32_t deviceId, uint32_t addressId,
@@ -88,7 +92,7 @@ std::optional<LineAddressCaps> Telephony::addressCaps(HLINEAPP app, uint32_t dev
 {
     auto& s = device::state();
     std::lock_guard lock(s.mutex);
-    if (!s.isLive(s.lineApps, app) || deviceId >= LINE_DEVICES || addressId != 0 || s.fails(DeviceStep::LineAddress))
+    if (lineDeviceError(s, app, deviceId) != LINEERR_OK || addressId != 0 || s.fails(DeviceStep::LineAddress))
         return std::nullopt;
     return LineAddressCaps{s.profile.phoneNumber};
 }
