@@ -1,8 +1,10 @@
 #include "Artwork.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <functional>
+#include <string>
 
 #include "Canvas.h"
 
@@ -396,32 +398,50 @@ enum class Kind { Opaque, Alpha, Keyed };
 
 struct Piece {
     int resourceId;
-    const char* name;
+    std::string name;
     int width, height;
     Kind kind;
     std::function<void(Canvas&)> paint;
 };
 
+// The frame around the guide in one view: bottom, left, right and (unless it has none) top, each
+// with its shadow. The names are "frame" + side + infix + ("Alpha" for the shadow) + suffix.
+struct FrameSet {
+    const GuideFrame& frame;
+    const char* infix;
+    const char* suffix;
+    std::array<int, 8> ids; // bottom, its shadow, left, its shadow, right, its shadow, top, its shadow
+    bool hasTop;
+};
+
+void addFrameSet(std::vector<Piece>& out, const FrameSet& set) {
+    const GuideFrame& g = set.frame;
+    auto name = [&set](const char* side, bool shadowed) {
+        return std::string("frame") + side + set.infix + (shadowed ? "Alpha" : "") + set.suffix;
+    };
+    auto shade = [](char towards) { return [towards](Canvas& c) { shadow(c, towards); }; };
+    const auto& id = set.ids;
+    out.push_back({id[0], name("Bottom", false), g.width, g.bottomHeight, Kind::Opaque, frameBottom});
+    out.push_back({id[1], name("Bottom", true), g.width, 5, Kind::Alpha, shade('d')});
+    out.push_back({id[2], name("Left", false), g.leftWidth, g.sideHeight, Kind::Opaque,
+                   [g](Canvas& c) { frameLeft(c, g); }});
+    out.push_back({id[3], name("Left", true), 5, g.sideHeight, Kind::Alpha, shade('l')});
+    out.push_back({id[4], name("Right", false), 11, g.sideHeight, Kind::Opaque, [g](Canvas& c) { frameRight(c, g); }});
+    out.push_back({id[5], name("Right", true), 5, g.sideHeight, Kind::Alpha, shade('r')});
+    if (!set.hasTop) return;
+    out.push_back({id[6], name("Top", false), g.width, g.gridTop, Kind::Opaque, [g](Canvas& c) { frameTop(c, g); }});
+    out.push_back({id[7], name("Top", true), g.width, 6, Kind::Alpha, frameTopAlpha});
+}
+
 std::vector<Piece> pieces() {
     using K = Kind;
-    auto top = [](const GuideFrame& g) { return [g](Canvas& c) { frameTop(c, g); }; };
-    auto left = [](const GuideFrame& g) { return [g](Canvas& c) { frameLeft(c, g); }; };
-    auto right = [](const GuideFrame& g) { return [g](Canvas& c) { frameRight(c, g); }; };
-    auto bottom = [](Canvas& c) { frameBottom(c); };
-    auto shade = [](char towards) { return [towards](Canvas& c) { shadow(c, towards); }; };
-    auto topShade = [](Canvas& c) { frameTopAlpha(c); };
     auto cell = [](CellColors colors) { return [colors](Canvas& c) { cellSlice(c, colors); }; };
     auto line = [](Argb color, CellColors colors) { return [=](Canvas& c) { divider(c, color, colors); }; };
     auto title = [](const char* text) { return [text](Canvas& c) { titleBar(c, text); }; };
     auto half = [](bool r, bool f) { return [=](Canvas& c) { halfButton(c, r, f); }; };
     auto menu = [](int t, int b) { return [=](Canvas& c) { menuBackground(c, t, b); }; };
 
-    const GuideFrame& P = kPortrait;
-    const GuideFrame& L = kLandscape;
-    const GuideFrame& Q = kSquare320;
-    const GuideFrame& MP = kMiniPortrait;
-    const GuideFrame& ML = kMiniLandscape;
-    return {
+    std::vector<Piece> out{
         {102, "dividerDarkBlue", 1, 26, K::Opaque, line(rgbHex(0x0A1C3C), kNormalCell)},
         {103, "dividerLightBlue", 1, 26, K::Opaque, line(rgbHex(0x5C8FD0), kNormalCell)},
         {104, "dividerDarkGrey", 1, 26, K::Opaque, line(rgbHex(0x1E2228), kPremiumCell)},
@@ -432,14 +452,6 @@ std::vector<Piece> pieces() {
         {113, "guideSlicePremium", 4, 26, K::Opaque, cell(kPremiumCell)},
         {114, "guideSliceHl", 4, 26, K::Opaque, cell(kSelectedCell)},
         {115, "guideSlicePremiumHl", 4, 26, K::Opaque, cell(kSelectedPremiumCell)},
-        {116, "frameBottom", 240, P.bottomHeight, K::Opaque, bottom},
-        {117, "frameBottomAlpha", 240, 5, K::Alpha, shade('d')},
-        {118, "frameLeft", P.leftWidth, P.sideHeight, K::Opaque, left(P)},
-        {119, "frameLeftAlpha", 5, P.sideHeight, K::Alpha, shade('l')},
-        {120, "frameRight", 11, P.sideHeight, K::Opaque, right(P)},
-        {121, "frameRightAlpha", 5, P.sideHeight, K::Alpha, shade('r')},
-        {122, "frameTop", 240, P.gridTop, K::Opaque, top(P)},
-        {123, "frameTopAlpha", 240, 6, K::Alpha, topShade},
         {124, "progressBg", 320, 6, K::Opaque, progressTrack},
         {125, "progressFg", 320, 6, K::Opaque, progressFill},
         {126, "cylonLeft", 24, 10, K::Opaque, [](Canvas& c) { cylonPiece(c, true); }},
@@ -454,26 +466,6 @@ std::vector<Piece> pieces() {
         {135, "splashSquare", 240, 188, K::Opaque, splash},
         {136, "activityLandscape", 320, 88, K::Opaque, [](Canvas& c) { activity(c, true); }},
         {137, "activityPortrait", 240, 90, K::Opaque, [](Canvas& c) { activity(c, true); }},
-        {139, "frameBottomLand", 320, L.bottomHeight, K::Opaque, bottom},
-        {140, "frameBottomAlphaLand", 320, 5, K::Alpha, shade('d')},
-        {141, "frameLeftLand", L.leftWidth, L.sideHeight, K::Opaque, left(L)},
-        {142, "frameLeftAlphaLand", 5, L.sideHeight, K::Alpha, shade('l')},
-        {143, "frameRightLand", 11, L.sideHeight, K::Opaque, right(L)},
-        {144, "frameRightAlphaLand", 5, L.sideHeight, K::Alpha, shade('r')},
-        {145, "frameTopLand", 320, L.gridTop, K::Opaque, top(L)},
-        {146, "frameTopAlphaLand", 320, 6, K::Alpha, topShade},
-        {147, "frameBottomMini", 240, MP.bottomHeight, K::Opaque, bottom},
-        {148, "frameBottomMiniAlpha", 240, 5, K::Alpha, shade('d')},
-        {149, "frameLeftMini", MP.leftWidth, MP.sideHeight, K::Opaque, left(MP)},
-        {150, "frameLeftMiniAlpha", 5, MP.sideHeight, K::Alpha, shade('l')},
-        {151, "frameRightMini", 11, MP.sideHeight, K::Opaque, right(MP)},
-        {152, "frameRightMiniAlpha", 5, MP.sideHeight, K::Alpha, shade('r')},
-        {153, "frameBottomMiniLand", 320, ML.bottomHeight, K::Opaque, bottom},
-        {154, "frameBottomMiniAlphaLand", 320, 5, K::Alpha, shade('d')},
-        {155, "frameLeftMiniLand", ML.leftWidth, ML.sideHeight, K::Opaque, left(ML)},
-        {156, "frameLeftMiniAlphaLand", 5, ML.sideHeight, K::Alpha, shade('l')},
-        {157, "frameRightMiniLand", 11, ML.sideHeight, K::Opaque, right(ML)},
-        {158, "frameRightMiniAlphaLand", 5, ML.sideHeight, K::Alpha, shade('r')},
         {159, "helpTitleBarPortrait", 240, 30, K::Opaque, title("Help")},
         {160, "helpButtonFocusPortrait", 194, 25, K::Opaque, pillButton},
         {161, "helpFooterPortrait", 240, 16, K::Opaque, footer},
@@ -489,14 +481,6 @@ std::vector<Piece> pieces() {
         {171, "premiumTitleBarLandscape", 320, 30, K::Opaque, title("Premium Packages")},
         {172, "splashSquare320", 320, 250, K::Opaque, splash},
         {173, "mainMenuBackgroundSq320", 320, 250, K::Opaque, menu(24, 229)},
-        {174, "frameBottom320", 320, Q.bottomHeight, K::Opaque, bottom},
-        {176, "frameBottomAlpha320", 320, 5, K::Alpha, shade('d')},
-        {177, "frameLeft320", Q.leftWidth, Q.sideHeight, K::Opaque, left(Q)},
-        {179, "frameLeftAlpha320", 5, Q.sideHeight, K::Alpha, shade('l')},
-        {180, "frameRight320", 11, Q.sideHeight, K::Opaque, right(Q)},
-        {181, "frameRightAlpha320", 5, Q.sideHeight, K::Alpha, shade('r')},
-        {182, "frameTop320", 320, Q.gridTop, K::Opaque, top(Q)},
-        {183, "frameTopAlpha320", 320, 6, K::Alpha, topShade},
         {184, "interactiveRightFocus", 114, 26, K::Opaque, half(true, true)},
         {185, "interactiveLeft", 114, 26, K::Opaque, half(false, false)},
         {186, "interactiveLeftFocus", 114, 26, K::Opaque, half(false, true)},
@@ -516,6 +500,15 @@ std::vector<Piece> pieces() {
         {200, "arrowUp", 16, 10, K::Opaque, [](Canvas& c) { scrollArrow(c, 'u'); }},
         {202, "arrowDown", 16, 10, K::Opaque, [](Canvas& c) { scrollArrow(c, 'd'); }},
     };
+    const FrameSet frames[] = {
+        {kPortrait, "", "", {116, 117, 118, 119, 120, 121, 122, 123}, true},
+        {kLandscape, "", "Land", {139, 140, 141, 142, 143, 144, 145, 146}, true},
+        {kMiniPortrait, "Mini", "", {147, 148, 149, 150, 151, 152}, false},
+        {kMiniLandscape, "Mini", "Land", {153, 154, 155, 156, 157, 158}, false},
+        {kSquare320, "", "320", {174, 176, 177, 179, 180, 181, 182, 183}, true},
+    };
+    for (const FrameSet& set : frames) addFrameSet(out, set);
+    return out;
 }
 
 // Icons sit on the channel column: their soft edges are blended onto its colour, and whatever
