@@ -89,6 +89,12 @@ def _element_body(schema, t, with_type):
     return [*opening, *inner, "appendEndTag(name);"]
 
 
+def _method(decls, defs, cls, returns, name, params, body, decl_prefix=""):
+    """Declares the member function in decls and defines it, with body, in defs."""
+    decls.append(f"{decl_prefix}{returns} {name}({params});")
+    defs += [f"{returns} {cls}::{name}({params})", "{", *indent(body), "}", ""]
+
+
 def _marshaller(schema):
     codec_types = sorted(schema.codec_types(), key=lambda t: t.name)
     family = [t for t in codec_types if t.family]
@@ -96,27 +102,23 @@ def _marshaller(schema):
     decls_public = []
     defs = []
     for t in roots:
-        fn = f"marshall{_entry_name(t.root)}"
-        decls_public.append(f"void {fn}(const {t.name}* object);")
-        defs += [f"void Marshaller::{fn}(const {t.name}* object)", "{",
-                 f"    write{t.name}(object, {c_string(t.root)});", "    flush();", "}", ""]
+        _method(decls_public, defs, "Marshaller", "void", f"marshall{_entry_name(t.root)}",
+                f"const {t.name}* object", [f"write{t.name}(object, {c_string(t.root)});", "flush();"])
     decls_private = []
     for t in codec_types:
-        decls_private.append(f"void write{t.name}(const {t.name}* object, const char* name);")
         if schema.has_derived(t):
             body = [f"object->marshallSelf(this, name, {t.code});"]
         elif t.family:
             body = [f"convert{t.name}(object, name, false);"]
         else:
             body = _element_body(schema, t, False)
-        defs += [f"void Marshaller::write{t.name}(const {t.name}* object, const char* name)", "{",
-                 "    if (object == nullptr) {", "        return;", "    }", *indent(body), "}", ""]
+        _method(decls_private, defs, "Marshaller", "void", f"write{t.name}",
+                f"const {t.name}* object, const char* name", ["if (object == nullptr) {", "    return;", "}", *body])
     for t in family:
         base = _is_family_base(schema, t)
         params = f"const {t.name}* object, const char* name" + ("" if base else ", bool withType")
-        decls_private.append(f"void convert{t.name}({params});")
-        defs += [f"void Marshaller::convert{t.name}({params})", "{",
-                 *indent(_element_body(schema, t, not base)), "}", ""]
+        _method(decls_private, defs, "Marshaller", "void", f"convert{t.name}", params,
+                _element_body(schema, t, not base))
     friends = [f"friend class {t.name};" for t in family] + ["friend class ProtocolTestAccess;"]
     root_includes = sorted({f'#include "{t.name}.h"' for t in roots})
     header = lines(
@@ -219,35 +221,31 @@ def _unmarshaller(schema):
     decls_public = []
     defs = []
     for t in roots:
-        fn = f"unmarshall{_entry_name(t.root)}"
-        decls_public.append(f"[[nodiscard]] std::unique_ptr<{t.name}> {fn}();")
-        defs += [f"std::unique_ptr<{t.name}> Unmarshaller::{fn}()", "{",
-                 f"    if (nextStartTag() && std::strcmp(currentName, {c_string(t.root)}) == 0) {{",
-                 f"        return std::unique_ptr<{t.name}>(read{t.name}());", "    }",
-                 f"    setErrorText({c_string(f'tag {chr(39)}{t.root}{chr(39)} not found')});",
-                 "    return nullptr;", "}", ""]
+        body = [f"if (nextStartTag() && std::strcmp(currentName, {c_string(t.root)}) == 0) {{",
+                f"    return std::unique_ptr<{t.name}>(read{t.name}());", "}",
+                f"setErrorText({c_string(f'tag {chr(39)}{t.root}{chr(39)} not found')});",
+                "return nullptr;"]
+        _method(decls_public, defs, "Unmarshaller", f"std::unique_ptr<{t.name}>", f"unmarshall{_entry_name(t.root)}",
+                "", body, decl_prefix="[[nodiscard]] ")
     decls_private = []
     for t in codec_types:
-        decls_private.append(f"{t.name}* read{t.name}();")
         if schema.has_derived(t):
             body = [f"{t.name}* object = construct{t.name}();", "object->unmarshallSelf(this);"]
         elif t.family:
             body = [f"auto* object = new {t.name}();", f"fill{t.name}(object);"]
         else:
             body = [f"auto* object = new {t.name}();", *_read_members(schema, t)]
-        defs += [f"{t.name}* Unmarshaller::read{t.name}()", "{", *indent(body), "    return object;", "}", ""]
+        _method(decls_private, defs, "Unmarshaller", f"{t.name}*", f"read{t.name}", "", [*body, "return object;"])
     for t in bases:
-        decls_private.append(f"{t.name}* construct{t.name}();")
         tests = []
         for d in schema.descendants(t):
-            tests += [f"    if (std::strcmp(kind, {c_string(d.xsi_name)}) == 0) {{", f"        return new {d.name}();", "    }"]
-        defs += [f"{t.name}* Unmarshaller::construct{t.name}()", "{",
-                 '    if (const char* kind = getStringAttributeValue("xsi:type")) {', *indent(tests), "    }",
-                 f"    return new {t.name}();", "}", ""]
+            tests += [f"if (std::strcmp(kind, {c_string(d.xsi_name)}) == 0) {{", f"    return new {d.name}();", "}"]
+        body = ['if (const char* kind = getStringAttributeValue("xsi:type")) {', *indent(tests), "}",
+                f"return new {t.name}();"]
+        _method(decls_private, defs, "Unmarshaller", f"{t.name}*", f"construct{t.name}", "", body)
     for t in family:
-        decls_private.append(f"void fill{t.name}({t.name}* object);")
-        defs += [f"void Unmarshaller::fill{t.name}({t.name}* object)", "{",
-                 *indent(_read_members(schema, t)), "}", ""]
+        _method(decls_private, defs, "Unmarshaller", "void", f"fill{t.name}", f"{t.name}* object",
+                _read_members(schema, t))
     friends = [f"friend class {t.name};" for t in family] + ["friend class ProtocolTestAccess;"]
     root_includes = sorted({f'#include "{t.name}.h"' for t in roots})
     header = lines(
