@@ -72,11 +72,7 @@ public:
 
     static plat::LRESULT mainProc(plat::HWND w, unsigned m, plat::WPARAM wp, plat::LPARAM lp) {
         if (m == EVENT_CALLBACK && wp != 0) {
-            auto* record = reinterpret_cast<CallbackEvent*>(wp);
-            if (record->callback != nullptr) {
-                record->callback(record->data);
-            }
-            delete record;
+            Callback::runDue(wp);
             return 0;
         }
         Event event;

@@ -54,7 +54,6 @@ public:
 private:
     bool deliver(plat::HWND window, unsigned message, plat::WPARAM wParam, plat::LPARAM lParam);
     void render();
-    void runCallback(plat::WPARAM record);
     void goBack();
 
     // Display orientation and off-screen drawing.

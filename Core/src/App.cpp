@@ -193,7 +193,7 @@ bool App::handleEvent(plat::HWND window, unsigned message, plat::WPARAM wParam, 
         render();
         return true;
     case EVENT_CALLBACK:
-        runCallback(wParam);
+        Callback::runDue(wParam);
         return false;
     case EVENT_BACK:
         goBack();
@@ -247,18 +247,6 @@ void App::render()
         Callback::addEventCallback(EVENT_RENDER, static_cast<unsigned>(delay));
     Events::setRendering(false);
     Events::postEvent(EVENT_RENDER_DONE, -1);
-}
-
-void App::runCallback(plat::WPARAM record)
-{
-    auto* due = reinterpret_cast<CallbackEvent*>(record);
-    if (!due)
-        return;
-    if (due->callback)
-        due->callback(due->data);
-    else
-        Events::postEvent(due->event, -1);
-    delete due;
 }
 
 void App::goBack()

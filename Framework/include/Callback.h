@@ -39,6 +39,9 @@ public:
     static bool cancelAllCallbacks();
     // cancelCallback(function, data) and then addCallback(function, data, milliseconds).
     static bool resetCallback(CallbackFunction function, void* data, unsigned milliseconds);
+    // Runs the record an EVENT_CALLBACK message carries (its function, or posting its event)
+    // and deletes it; nothing for 0.
+    static void runDue(plat::WPARAM record);
 
 private:
     using Table = std::array<CallbackEvent*, maxCallbacks>;

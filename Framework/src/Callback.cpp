@@ -1,4 +1,5 @@
 #include "Callback.h"
+#include "Events.h"
 
 #include "plat/MessageLoop.h"
 #include "plat/Timer.h"
@@ -38,6 +39,18 @@ bool Callback::addCallback(CallbackFunction function, void* data, unsigned milli
 bool Callback::addEventCallback(KeloEvent event, unsigned milliseconds)
 {
     return addCallback(new CallbackEvent{nullptr, nullptr, event, 0}, milliseconds);
+}
+
+void Callback::runDue(plat::WPARAM record)
+{
+    auto* due = reinterpret_cast<CallbackEvent*>(record);
+    if (!due)
+        return;
+    if (due->callback)
+        due->callback(due->data);
+    else
+        Events::postEvent(due->event, -1);
+    delete due;
 }
 
 bool Callback::postRecord(CallbackEvent* record)

@@ -183,3 +183,25 @@ TEST_F(Callbacks, CleanupFreesPendingCallsAndLateTimersDoNothing)
 }
 
 } // namespace
+
+// The record an EVENT_CALLBACK message carries runs once and is freed (ASan checks the free);
+// a record without a function posts its event instead.
+TEST(CallbackRunDue, RunsTheFunctionOrPostsTheEventAndFreesTheRecord)
+{
+    ran.clear();
+    Callback::runDue(0);
+    auto* record = new CallbackEvent;
+    record->callback = other;
+    record->data = A;
+    Callback::runDue(reinterpret_cast<plat::WPARAM>(record));
+    EXPECT_EQ(ran, std::vector<std::string>{"other:a"});
+}
+
+TEST_F(Callbacks, RunDueWithoutAFunctionPostsItsEvent)
+{
+    auto* record = new CallbackEvent;
+    record->event = EVENT_BACK;
+    Callback::runDue(reinterpret_cast<plat::WPARAM>(record));
+    plat::pumpUntilIdle();
+    EXPECT_EQ(seenOf(EVENT_BACK).size(), 1u);
+}

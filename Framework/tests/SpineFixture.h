@@ -31,12 +31,7 @@ public:
     {
         seen.push_back({m, wp, lp, time->milliseconds()});
         if (m == EVENT_CALLBACK && wp) {
-            auto* record = reinterpret_cast<CallbackEvent*>(wp);
-            if (record->callback)
-                record->callback(record->data);
-            else
-                Events::postEvent(record->event);
-            delete record;
+            Callback::runDue(wp);
             return 0;
         }
         return plat::defWindowProc(w, m, wp, lp);

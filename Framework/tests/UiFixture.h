@@ -69,12 +69,7 @@ struct UiFixture : ::testing::Test {
     {
         received().push_back({message, wParam, lParam});
         if (message == EVENT_CALLBACK && wParam) {
-            auto* due = reinterpret_cast<CallbackEvent*>(wParam);
-            if (due->callback)
-                due->callback(due->data);
-            else
-                Events::postEvent(due->event, -1);
-            delete due;
+            Callback::runDue(wParam);
             return 0;
         }
         return plat::defWindowProc(w, message, wParam, lParam);
