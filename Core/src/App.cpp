@@ -11,6 +11,7 @@
 #include "KeloServiceHandler.h"
 #include "Logging.h"
 #include "PhoneManager.h"
+#include "Player.h"
 #include "PropertyManager.h"
 #include "Screen.h"
 #include "ScreenManager.h"
@@ -101,7 +102,7 @@ bool App::startUp()
     changeOrientation();
     if (phone || connection)
         startupOrientationSwitch();
-    if (!KeloService::init(new KeloServiceHandler()) || !Vending::init() || !Softkey::init())
+    if (!KeloService::init(new KeloServiceHandler()) || !Vending::init() || !Softkey::init() || !Player::init())
         return false;
     if (!phone && !connection) {
         Utils::KeloAlert(networkError, "Error", "ERROR");
@@ -121,6 +122,7 @@ bool App::shutDown()
     screenManager.reset();
     history.reset();
     Softkey::cleanup();
+    Player::cleanup();
     Vending::cleanup();
     KeloService::cleanup();
     ImageManager::cleanup();
