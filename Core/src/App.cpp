@@ -6,7 +6,10 @@
 #include "Events.h"
 #include "FontManager.h"
 #include "GlobalEventRegistry.h"
+#include "Guide.h"
+#include "IconManager.h"
 #include "ImageManager.h"
+#include "InteractionManager.h"
 #include "KeloService.h"
 #include "KeloServiceHandler.h"
 #include "Logging.h"
@@ -95,14 +98,15 @@ bool App::startUp()
         return false;
     drawDC = windowDC.get();
     ImageManager::setDC(windowDC.get());
-    if (!FontManager::init(hWnd))
+    if (!FontManager::init(hWnd) || !IconManager::init())
         return false;
     initDimensions();
     Utils::setMainDC(windowDC.get());
     changeOrientation();
     if (phone || connection)
         startupOrientationSwitch();
-    if (!KeloService::init(new KeloServiceHandler()) || !Vending::init() || !Softkey::init() || !Player::init())
+    if (!KeloService::init(new KeloServiceHandler()) || !Guide::init() || !Vending::init() || !Softkey::init() ||
+        !Player::init() || !InteractionManager::init())
         return false;
     if (!phone && !connection) {
         Utils::KeloAlert(networkError, "Error", "ERROR");
@@ -118,6 +122,7 @@ bool App::shutDown()
 {
     shutdownOrientationSwitch();
     KeloService::sendLogs();
+    Guide::cacheGuide();
     currentScreen = nullptr;
     screenManager.reset();
     history.reset();
@@ -125,8 +130,10 @@ bool App::shutDown()
     Player::cleanup();
     Vending::cleanup();
     KeloService::cleanup();
+    Guide::cleanup();
     ImageManager::cleanup();
     FontManager::cleanup();
+    IconManager::cleanup();
     Callback::cleanupCallbacks();
     Utils::setMainDC(nullptr);
     Utils::setDrawDC(nullptr);
@@ -143,6 +150,7 @@ bool App::shutDown()
     PropertyManager::cleanup();
     ConnectionManager::cleanup();
     PhoneManager::cleanup();
+    InteractionManager::cleanup();
     Logging::cleanup();
     return true;
 }
