@@ -27,6 +27,7 @@ struct PlayerFixture : DeviceRootOn<UiFixture> {
         plat::SimulatedMedia::reset();
         ASSERT_TRUE(plat::selectMediaEngine(plat::MediaEngine::Simulated));
         ASSERT_TRUE(PropertyManager::init());
+        Utils::setOrientation(ORIENTATION_PORTRAIT);
         alerts = std::make_unique<plat::MessageBoxRecorder>();
         std::srand(1);
     }
@@ -38,7 +39,8 @@ struct PlayerFixture : DeviceRootOn<UiFixture> {
         DeviceRootOn<UiFixture>::TearDown();
     }
 
-    // The engine and a 240 x 180 player at the top of the work area.
+    // The engine and a 240 x 180 player where the portrait video sits on the screen (the fixture's
+    // main window covers the whole display).
     Player* makePlayer(int x = 0, int y = 26, int width = 240, int height = 180)
     {
         if (!Player::init())
