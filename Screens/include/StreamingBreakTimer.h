@@ -16,6 +16,10 @@ public:
     static constexpr long fallbackShutdownMargin = 60000;
 
     StreamingBreakTimer(CallbackFunction checkFunction, void* checkData);
+    // Cancels the pending check, which names data that is going.
+    ~StreamingBreakTimer();
+    StreamingBreakTimer(const StreamingBreakTimer&) = delete;
+    StreamingBreakTimer& operator=(const StreamingBreakTimer&) = delete;
 
     // The periods in force: W, and S (at least W + fallbackShutdownMargin when W is set).
     static long warningPeriod();

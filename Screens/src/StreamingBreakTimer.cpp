@@ -12,6 +12,11 @@ StreamingBreakTimer::StreamingBreakTimer(CallbackFunction function, void* data)
 {
 }
 
+StreamingBreakTimer::~StreamingBreakTimer()
+{
+    cancel();
+}
+
 long StreamingBreakTimer::warningPeriod()
 {
     return std::max(Utils::getBreakTimerWarning(), 0L);
