@@ -65,6 +65,9 @@ struct LayoutRow {
     // Handler factories and setup steps get the layout's screen and the layout making the control.
     using MakeHandler = EventHandler* (*)(Screen& screen);
     using Setup = bool (*)(Control& control, LayoutEngine& layout);
+    // A control no ControlType makes (the video window): made at the place, in the layout's
+    // screen, taking over the handler; null when it cannot be made.
+    using Make = Control* (*)(const LayoutPlace& place, LayoutEngine& layout, EventHandler* handler);
 
     const char* key = nullptr;      // how the draw list and the layout's code name the row
     bool image = false;             // a skin picture (Control::createImage) instead of a control
@@ -77,6 +80,7 @@ struct LayoutRow {
     const char* scrolls = nullptr;  // a scroller's child row
     int step = 0;                   // a scroller's vertical and horizontal step
     Setup setup = nullptr;          // what the data above cannot say; false fails the create
+    Make make = nullptr;            // none: Control::createControl with the row's type
 };
 
 // A row's places or a table's areas in the order the screens list them: 240x320, 240x240,

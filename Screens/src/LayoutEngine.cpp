@@ -143,6 +143,8 @@ bool LayoutEngine::makeRow(const LayoutRow& row)
         made = Control::createImage(place.image, place.name, container, handler);
         if (made && (place.x != 0 || place.y != 0))
             made->setPosition(place.x, place.y, false);
+    } else if (row.make) {
+        made = row.make(place, *this, handler);
     } else {
         made = Control::createControl(row.type, place.name, place.x, place.y, place.width, place.height, container,
                                       handler, row.tabIndex);
