@@ -51,6 +51,8 @@ public:
     bool getProgressActive() const { return progress > 0 && progress < 100; }
     // Progress active, mini guide shown or message shown.
     bool getActivityZoneActive() const { return getProgressActive() || fMiniguideActive || fMessageActive; }
+    // Whether the zone was active when it was last drawn: what the user sees now. False once hidden.
+    bool getActivityZoneShown() const { return fActiveWhenDrawn; }
 
     // Shows the mini guide and arms its time-out (renewed by activity), or hides it. Nothing
     // without a mini guide.
@@ -107,6 +109,7 @@ private:
     bool createWnd();
     bool createOffscreen();
     int renderSelfWindow();
+    void drawChannelIcon(plat::DeviceContext* dc);
     void paintSelfWindow();
     void hideShow(bool showWindow);
     // The zone's size suffix (" P", " BS", ...) after a child's base name.
@@ -133,6 +136,7 @@ private:
     int progress = 0;
     bool fMiniguideActive = false;
     bool fMessageActive = false;
+    bool fActiveWhenDrawn = false;
     long lastActivityTime = 0;
     long checkedActivityTime = 0;
 

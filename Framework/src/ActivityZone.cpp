@@ -20,6 +20,9 @@ namespace {
 
 // The width of a landscape container: the zone then takes its wide pictures.
 constexpr int landscapeWidth = 320;
+// Where the channel's logo sits in the zone.
+constexpr int iconX = 21;
+constexpr int iconY = 3;
 
 } // namespace
 
@@ -145,7 +148,7 @@ int ActivityZone::renderSelfWindow()
         draw(bgImage);
     }
     fMessageActive = fNoLogoBackground;
-    draw(channelIcon);
+    drawChannelIcon(dc);
     draw(descriptionText);
     draw(numberText);
     if (getProgressActive())
@@ -153,6 +156,16 @@ int ActivityZone::renderSelfWindow()
     if (guideView && fMiniguideActive)
         draw(guideView);
     return result < 0 ? -1 : result;
+}
+
+void ActivityZone::drawChannelIcon(plat::DeviceContext* dc)
+{
+    // The logo is the image manager's shared picture, in no container; the mini guide places it
+    // too, so it is put back first. A logo without a picture is left out rather than failing the zone.
+    if (!channelIcon)
+        return;
+    channelIcon->setPosition(iconX, iconY, false);
+    (void)channelIcon->render(dc, 0);
 }
 
 void ActivityZone::paintSelfWindow()
@@ -166,6 +179,7 @@ int ActivityZone::render(plat::DeviceContext*, unsigned long)
     int result = renderSelfWindow();
     if (result >= 0)
         paintSelfWindow();
+    fActiveWhenDrawn = getActivityZoneActive();
     if (style == ACTIVE_ALWAYS || (style == ACTIVE_AUTO_HIDE && getActivityZoneActive())) {
         fVisible = true;
         hideShow(true);
@@ -206,6 +220,7 @@ void ActivityZone::hide(bool makeInvisible)
     if (progressBar)
         progressBar->setPercent(0);
     setMiniguideActive(false);
+    fActiveWhenDrawn = false;
     if (makeInvisible)
         fVisible = false;
     hideShow(false);
@@ -259,7 +274,7 @@ void ActivityZone::setChannelIcon(Image* icon)
 {
     channelIcon = icon;
     if (icon)
-        icon->setPosition(21, 3, false);
+        icon->setPosition(iconX, iconY, false);
 }
 
 void ActivityZone::setChannelNum(int number)

@@ -3,6 +3,7 @@
 #include "DataWarningScreen.h"
 #include "Screen.h"
 #include "SettingsScreen.h"
+#include "StreamingScreen.h"
 
 #include <array>
 
@@ -15,6 +16,7 @@ Table madeTable()
     Table table{};
     table[SCREEN_DATA_WARNING] = DataWarningScreen::make;
     table[SCREEN_SETTINGS] = SettingsScreen::make;
+    table[SCREEN_STREAMING] = StreamingScreen::make;
     return table;
 }
 
