@@ -44,6 +44,7 @@ TEST_F(Streaming, EachSizePlaysTheLiveChannelWithItsStream)
         if (c.fullScreenItem)
             options.insert(options.begin(), "Full Screen");
         EXPECT_EQ(items(1), options);
+        settle(1000); // half-way through buffering: the zone shows the progress
         keepFrame("streaming-" + std::to_string(c.width) + "x" + std::to_string(c.height));
     }
 }
@@ -148,6 +149,177 @@ TEST_F(Streaming, VolumeStepsStopAtTheirLimitsWithoutTouchingTheMute)
     press(plat::VK_RIGHT); // at 100: nothing, the mute stays
     EXPECT_TRUE(streaming()->isMuted());
     EXPECT_EQ(streamingLayout()->getPlayer()->getVolume(), 100);
+}
+
+} // namespace
+
+namespace {
+
+struct StreamingFullscreen : StreamingFixture {
+    void SetUp() override
+    {
+        StreamingFixture::SetUp();
+        withTaskBar = true;
+    }
+    bool softkeysShown() const
+    {
+        return screen() && screen()->softkey && plat::isWindowVisible(screen()->softkey->getMenuBar());
+    }
+    void expectWindowed(const plat::WindowRect& rect)
+    {
+        EXPECT_FALSE(streaming()->isFullscreen());
+        EXPECT_FALSE(Utils::isFullscreen());
+        EXPECT_TRUE(taskBarShown());
+        EXPECT_TRUE(softkeysShown());
+        const plat::WindowRect now = mainRect();
+        EXPECT_EQ(now.left, rect.left);
+        EXPECT_EQ(now.top, rect.top);
+        EXPECT_EQ(now.right, rect.right);
+        EXPECT_EQ(now.bottom, rect.bottom);
+    }
+    void expectFullscreen()
+    {
+        EXPECT_TRUE(streaming()->isFullscreen());
+        EXPECT_TRUE(Utils::isFullscreen());
+        EXPECT_FALSE(taskBarShown());
+        EXPECT_FALSE(softkeysShown());
+        const plat::WindowRect now = mainRect();
+        EXPECT_EQ(now.left, 0);
+        EXPECT_EQ(now.top, 0);
+        EXPECT_EQ(now.right, plat::Display::width());
+        EXPECT_EQ(now.bottom, plat::Display::height());
+    }
+    void enterFullscreen()
+    {
+        ASSERT_TRUE(Events::postEvent(EVENT_FULLSCREEN));
+        settle();
+    }
+};
+
+// Where video can fill the display the options item turns it (on a portrait panel) and fills it;
+// a key leaves it and the window gets its rectangle back. Square panels cannot: the request
+// fails and the screen stays as it was.
+TEST_F(StreamingFullscreen, InAndOutAtEachDisplaySize)
+{
+    const struct {
+        int width, height;
+        bool fills;
+        int fullWidth, fullHeight;
+    } cases[] = {
+        {240, 320, true, 320, 240},
+        {320, 240, true, 320, 240},
+        {240, 240, false, 240, 240},
+        {320, 320, false, 320, 320},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+        stop();
+        begin(c.width, c.height);
+        watch(live());
+        const plat::WindowRect windowed = mainRect();
+        EXPECT_EQ(windowed.top, plat::TASK_BAR_HEIGHT);
+        const std::string windowedAddress = lastOpened();
+        EXPECT_EQ(streaming()->showFullscreen(true), c.fills) << "a failed turn is no success";
+        settle();
+        if (!c.fills) {
+            expectWindowed(windowed);
+            continue;
+        }
+        expectFullscreen();
+        EXPECT_EQ(plat::Display::width(), c.fullWidth);
+        EXPECT_EQ(plat::Display::height(), c.fullHeight);
+        EXPECT_EQ(screen()->getOrientation(), ORIENTATION_LANDSCAPE);
+        EXPECT_EQ(lastOpened(), address("http://tv/live/ch5", "320", "x=1")) << "the larger stream";
+        EXPECT_EQ(zone()->getRelY(), 150);
+        EXPECT_EQ(PlayerEngine::instance()->getY(), 0);
+        settle(2000); // the stream buffers and its picture moves
+        keepFrame("streaming-fullscreen-" + std::to_string(c.width) + "x" + std::to_string(c.height));
+        press('5'); // any other key leaves it
+        expectWindowed(windowed);
+        EXPECT_EQ(plat::Display::width(), c.width);
+        EXPECT_EQ(lastOpened(), windowedAddress);
+    }
+}
+
+TEST_F(StreamingFullscreen, TheKeysThatLeaveIt)
+{
+    begin();
+    watch(live());
+    const plat::WindowRect windowed = mainRect();
+    const struct {
+        const char* what;
+        unsigned key;
+        bool down; // a press (down) or only the release (up) after a held key
+        bool leaves;
+    } cases[] = {
+        {"F21 down", 132, true, false},   {"F23 down", 134, true, false},  {"a digit", '7', true, true},
+        {"F1 up", plat::VK_F1, false, true}, {"F2 up", plat::VK_F2, false, true}, {"left", plat::VK_LEFT, true, false},
+        {"up", plat::VK_UP, true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        enterFullscreen();
+        ASSERT_TRUE(streaming()->isFullscreen());
+        if (c.down) {
+            plat::injectKey(c.key, true);
+            settle(60);
+            plat::injectKey(c.key, false);
+        } else {
+            // The soft keys are the menu bar's while it shows; hidden in full screen, their release
+            // reaches the window.
+            ASSERT_TRUE(plat::postMessage(window, plat::WM_KEYUP, c.key, plat::KEYDATA_UP));
+        }
+        settle(60);
+        EXPECT_EQ(!streaming()->isFullscreen(), c.leaves);
+        if (streaming()->isFullscreen())
+            streaming()->showFullscreen(false);
+        settle();
+        expectWindowed(windowed);
+    }
+
+    // While the prompt is shown no key leaves it through the screen.
+    Utils::setBreakTimerWarning(60000);
+    Utils::setBreakTimerShutdown(90000);
+    watch(live());
+    enterFullscreen();
+    settle(60000);
+    ASSERT_TRUE(streaming()->isPromptShown());
+    press('7');
+    EXPECT_TRUE(streaming()->isFullscreen());
+}
+
+// A turn of the display to portrait while in full screen leaves it with the portrait rectangle;
+// entered on a landscape panel, none was saved, and the work area below the task bar is used.
+TEST_F(StreamingFullscreen, ATurnOfTheDisplayLeavesItWithARectangleThatFits)
+{
+    for (int panelWidth : {240, 320}) {
+        SCOPED_TRACE(panelWidth);
+        stop();
+        begin(panelWidth, panelWidth == 240 ? 320 : 240);
+        watch(live());
+        enterFullscreen();
+        ASSERT_TRUE(streaming()->isFullscreen());
+        // The user turns the device upright.
+        ASSERT_EQ(plat::Display::rotate(panelWidth == 240 ? plat::DMDO_0 : plat::DMDO_90), plat::DISP_CHANGE_SUCCESSFUL);
+        settle();
+        EXPECT_FALSE(streaming()->isFullscreen());
+        EXPECT_EQ(plat::Display::width(), 240);
+        EXPECT_EQ(screen()->getOrientation(), ORIENTATION_PORTRAIT);
+        expectWindowed({0, plat::TASK_BAR_HEIGHT, 240, 320});
+    }
+}
+
+TEST_F(StreamingFullscreen, ByDefaultLeavingFullScreenLeavesTheScreen)
+{
+    begin(240, 320, {{"FullScreenModeByDefault", "1"}});
+    show(SCREEN_HELP);
+    watch(live());
+    EXPECT_TRUE(streaming()->isFullscreen()) << "entered with the screen";
+    EXPECT_EQ(items(1).front(), "Full Screen");
+    press('7');
+    EXPECT_EQ(Utils::getCurrentScreen(), SCREEN_HELP) << "back";
+    EXPECT_FALSE(Utils::isFullscreen()) << "leaving the screen left full screen";
+    EXPECT_TRUE(taskBarShown());
 }
 
 } // namespace
