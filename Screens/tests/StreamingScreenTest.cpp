@@ -323,3 +323,121 @@ TEST_F(StreamingFullscreen, ByDefaultLeavingFullScreenLeavesTheScreen)
 }
 
 } // namespace
+
+namespace {
+
+// The mini guide on the 320x240 layout, whose zone hides itself while nothing goes on.
+struct StreamingMiniGuide : StreamingFixture {
+    void SetUp() override
+    {
+        StreamingFixture::SetUp();
+        begin(320, 240);
+        watch(live());
+        settle(2000); // buffered: the progress is over and the zone hidden
+        ASSERT_NE(zone(), nullptr);
+        ASSERT_FALSE(zone()->getActivityZoneActive());
+    }
+    bool open() const { return zone()->getMiniguideActive(); }
+    bool zoneWindowShown() const { return plat::isWindowVisible(zone()->getWindow()); }
+    // A tap on the video, or on the zone's own window, in display coordinates.
+    void tapVideo() { tap(160, 40); }
+    void tapZone()
+    {
+        const plat::WindowRect r = plat::windowRect(zone()->getWindow());
+        tap(r.left + 200, r.top + 40);
+    }
+};
+
+TEST_F(StreamingMiniGuide, KeysOpenItAndItHidesAfterFiveSecondsWithoutActivity)
+{
+    press(plat::VK_UP);
+    EXPECT_TRUE(open());
+    EXPECT_TRUE(zoneWindowShown());
+    EXPECT_TRUE(streamingLayout()->getMiniGuide()->getVisibility());
+    settle(2000);
+    press(plat::VK_DOWN); // moves through it and renews the time-out
+    settle(3000);         // the first check, 5000 ms after opening, finds the press
+    EXPECT_TRUE(open());
+    settle(1900);
+    EXPECT_TRUE(open());
+    settle(200); // 5000 ms after the press
+    EXPECT_FALSE(open());
+    EXPECT_FALSE(zoneWindowShown()) << "nothing else goes on: the zone hides";
+    EXPECT_FALSE(streamingLayout()->getMiniGuide()->getVisibility());
+
+    // Left and right step the volume while the zone is idle, and keep an open mini guide up.
+    const int volume = streamingLayout()->getPlayer()->getVolume();
+    press(plat::VK_LEFT);
+    EXPECT_EQ(streamingLayout()->getPlayer()->getVolume(), volume - 20);
+    press(plat::VK_UP);
+    press(plat::VK_LEFT);
+    EXPECT_EQ(streamingLayout()->getPlayer()->getVolume(), volume - 20) << "not while the mini guide is up";
+}
+
+TEST_F(StreamingMiniGuide, TapsOpenItAndATapOnTheVideoClosesIt)
+{
+    tapVideo();
+    EXPECT_TRUE(open()) << "a tap while nothing shows opens it";
+    tapZone();
+    EXPECT_TRUE(open()) << "a tap in the zone only renews its time-out";
+    tapVideo();
+    EXPECT_FALSE(open()) << "a tap on the video closes it";
+    settle();
+    EXPECT_FALSE(zoneWindowShown());
+    tapVideo();
+    EXPECT_TRUE(open()) << "and the next opens it again";
+}
+
+TEST_F(StreamingMiniGuide, ANewStreamClosesIt)
+{
+    // Without a record the screen plays the guide's playing channel.
+    ChannelInfo* playing = Guide::getCurrentChannel(false);
+    ASSERT_NE(playing, nullptr);
+    playing->url = "http://tv/live/ch7?y=1";
+    playing->number = 7;
+    show(SCREEN_STREAMING, 0);
+    EXPECT_EQ(lastOpened(), address("http://tv/live/ch7", "240", "y=1"));
+    settle(2000);
+    press(plat::VK_UP);
+    ASSERT_TRUE(open());
+    // The playing channel changes, as choosing one in the mini guide does: the next render starts
+    // the new stream, which closes the mini guide.
+    playing->url = "http://tv/live/ch9?y=2";
+    playing->number = 9;
+    Events::postEvent(EVENT_RENDER);
+    settle();
+    EXPECT_EQ(lastOpened(), address("http://tv/live/ch9", "240", "y=2"));
+    EXPECT_FALSE(open());
+    EXPECT_EQ(zone()->getNumberText()->getText(), "9");
+}
+
+TEST_F(StreamingMiniGuide, LoadingShowsTheZoneAndItsHidingPutsTheProgressBack)
+{
+    // A call's end reopens the stream: its loading shows, then the zone hides at 100.
+    plat::SimulatedDevice::setCallState(plat::CallState::Talking);
+    plat::Registry::waitForNotifications();
+    settle();
+    plat::SimulatedDevice::setCallState(plat::CallState::Idle);
+    plat::Registry::waitForNotifications();
+    settle(1000);
+    EXPECT_GT(zone()->getProgress(), 0);
+    EXPECT_LT(zone()->getProgress(), 100);
+    EXPECT_TRUE(zoneWindowShown());
+    settle(1000);
+    EXPECT_EQ(zone()->getProgress(), 0);
+    EXPECT_FALSE(zoneWindowShown());
+}
+
+TEST_F(StreamingMiniGuide, TheSquareLayoutNeverShowsOne)
+{
+    stop();
+    begin(240, 240);
+    watch(live());
+    settle(2000);
+    press(plat::VK_UP);
+    tapVideo();
+    EXPECT_FALSE(zone()->getMiniguideActive());
+    EXPECT_EQ(streamingLayout()->getMiniGuide(), nullptr);
+}
+
+} // namespace
