@@ -3,6 +3,7 @@
 #include "ScreenFixture.h"
 
 #include "ActivityZone.h"
+#include "Callback.h"
 #include "ChannelInfo.h"
 #include "Guide.h"
 #include "GuideView.h"

@@ -441,3 +441,141 @@ TEST_F(StreamingMiniGuide, TheSquareLayoutNeverShowsOne)
 }
 
 } // namespace
+
+namespace {
+
+struct StreamingLife : StreamingFixture {
+    void call(plat::CallState state)
+    {
+        plat::SimulatedDevice::setCallState(state);
+        plat::Registry::waitForNotifications();
+        settle();
+    }
+    // Another program comes to the front over the whole display, and goes again.
+    void leaveApplication()
+    {
+        if (!other) {
+            plat::WindowClass wc;
+            wc.name = "OtherProgram";
+            wc.procedure = plat::defWindowProc;
+            ASSERT_TRUE(plat::registerClass(wc));
+            other = plat::createWindow(0, "OtherProgram", "Other", 0, 0, 0, plat::Display::width(),
+                                       plat::Display::height(), nullptr, nullptr);
+        }
+        plat::showWindow(other, plat::SW_SHOW);
+        ASSERT_TRUE(plat::setForegroundWindow(other));
+        settle();
+    }
+    void comeBack()
+    {
+        plat::showWindow(other, plat::SW_HIDE);
+        ASSERT_TRUE(plat::setForegroundWindow(window));
+        settle();
+    }
+    int stops() const { return plat::SimulatedMedia::stops(); }
+    plat::HWND other = nullptr;
+};
+
+TEST_F(StreamingLife, ACallPausesThePlaybackAndItsEndResumesIt)
+{
+    begin();
+    watch(live());
+    settle(2000);
+    const std::string playing = lastOpened();
+    const int stopsBefore = stops();
+    call(plat::CallState::Incoming);
+    EXPECT_EQ(stops(), stopsBefore + 1);
+    EXPECT_EQ(PlayerEngine::instance()->getCurrentAddress(), "");
+    call(plat::CallState::Talking); // still a call: stopped again, nothing opened
+    EXPECT_EQ(opened().size(), 1u);
+    call(plat::CallState::Idle);
+    EXPECT_EQ(opened(), (Labels{playing, playing})) << "the same stream, from its address";
+    EXPECT_EQ(PlayerEngine::instance()->getCurrentAddress(), playing);
+}
+
+TEST_F(StreamingLife, WithoutBackgroundStreamingLeavingStopsOnlyTheScreensOwnTimers)
+{
+    Utils::setBreakTimerWarning(60000);
+    Utils::setBreakTimerShutdown(90000);
+    begin();
+    watch(live());
+    settle(500); // still opening: the player's buffering timer runs
+    press(plat::VK_UP);
+    ASSERT_TRUE(zone()->getMiniguideActive());
+    bool unrelatedRan = false;
+    ASSERT_TRUE(Callback::addCallback([](void* ran) { *static_cast<bool*>(ran) = true; }, &unrelatedRan, 30000));
+    const int stopsBefore = stops();
+    leaveApplication();
+    EXPECT_EQ(stops(), stopsBefore + 1) << "the video stops";
+    settle(120000);
+    EXPECT_TRUE(unrelatedRan) << "timed calls of others live on";
+    EXPECT_TRUE(boxes.records().empty()) << "no unavailable alert from the stopped stream's opening";
+    EXPECT_EQ(Utils::getCurrentScreen(), SCREEN_STREAMING) << "no break-timer leave while away";
+    EXPECT_TRUE(zone()->getMiniguideActive()) << "its time-out went with the rest";
+
+    comeBack();
+    EXPECT_EQ(opened().size(), 2u) << "the stream starts again from its address";
+    settle(59000);
+    EXPECT_FALSE(streaming()->isPromptShown());
+    settle(1000);
+    EXPECT_TRUE(streaming()->isPromptShown()) << "the break timer runs again from the activation";
+}
+
+TEST_F(StreamingLife, WithBackgroundStreamingTheVideoGoesOn)
+{
+    begin(240, 320, {{"AllowStreamingInBackground", "1"}});
+    watch(live());
+    settle(2000);
+    const int stopsBefore = stops();
+    leaveApplication();
+    EXPECT_EQ(stops(), stopsBefore);
+    comeBack();
+    EXPECT_EQ(opened().size(), 1u);
+    EXPECT_NE(PlayerEngine::instance()->getCurrentAddress(), "");
+}
+
+TEST_F(StreamingLife, ThePromptShowsInTheZoneAndAnAnswerHidesIt)
+{
+    Utils::setBreakTimerWarning(60000);
+    Utils::setBreakTimerShutdown(90000);
+    begin(320, 240);
+    show(SCREEN_HELP);
+    watch(live());
+    settle(60000);
+    ASSERT_EQ(Utils::getCurrentScreen(), SCREEN_STREAMING) << (boxes.records().empty() ? "" : boxes.records()[0].text);
+    ASSERT_TRUE(streaming()->isPromptShown());
+    EXPECT_TRUE(zone()->getNoLogoBackground());
+    EXPECT_EQ(zone()->getZoneText(), streamingLayout()->promptText());
+    EXPECT_EQ(std::string(streamingLayout()->promptText()).size(), 131u);
+    EXPECT_TRUE(plat::isWindowVisible(zone()->getWindow())) << "the message shows the hidden zone";
+    keepFrame("streaming-prompt-320x240");
+    press(plat::VK_LEFT); // plain activity does not answer it
+    EXPECT_TRUE(streaming()->isPromptShown());
+    press(plat::VK_RETURN);
+    EXPECT_FALSE(streaming()->isPromptShown());
+    EXPECT_FALSE(zone()->getNoLogoBackground());
+    const int64_t answered = clock.milliseconds() - 60;
+    settle(answered + 60000 - 1 - clock.milliseconds());
+    ASSERT_EQ(Utils::getCurrentScreen(), SCREEN_STREAMING);
+    EXPECT_FALSE(streaming()->isPromptShown()) << "the check S - W after the prompt found the answer";
+    settle(1);
+    ASSERT_TRUE(streaming()->isPromptShown()) << "W after the answer";
+    settle(30000);
+    EXPECT_EQ(Utils::getCurrentScreen(), SCREEN_GUIDE) << "nobody answered";
+}
+
+TEST_F(StreamingLife, PortraitPromptText)
+{
+    Utils::setBreakTimerWarning(1000);
+    Utils::setBreakTimerShutdown(5000);
+    begin();
+    watch(live());
+    settle(1000);
+    ASSERT_TRUE(streaming()->isPromptShown());
+    EXPECT_EQ(zone()->getZoneText(), "Are you still there? Press the CENTER SELECT key to continue watching.");
+    keepFrame("streaming-prompt-240x320");
+    press(plat::VK_RETURN);
+    EXPECT_FALSE(streaming()->isPromptShown());
+}
+
+} // namespace
