@@ -29,7 +29,8 @@ std::string ProgramOptions::usage()
            "  --root DIR        keep the device's files (settings, cache) under DIR\n"
            "  --size WxH        the display: 240x320, 240x240, 320x240 or 320x320 (default 240x320)\n"
            "  --headless        run without a window on this machine\n"
-           "  --frames DIR      with --headless: write each new frame to DIR as a PNG file\n";
+           "  --frames DIR      with --headless: write each new frame to DIR as a PNG file\n"
+           "  --media ENGINE    real (default) plays streams, simulated plays a test picture\n";
 }
 
 ProgramOptions::Parsed ProgramOptions::parse(const std::vector<std::string>& arguments)
@@ -59,6 +60,15 @@ ProgramOptions::Parsed ProgramOptions::parse(const std::vector<std::string>& arg
             if (!dir)
                 return result;
             options.framesDir = *dir;
+        } else if (argument == "--media") {
+            const std::string* engine = value("an engine");
+            if (!engine)
+                return result;
+            if (*engine != "real" && *engine != "simulated") {
+                result.error = "unknown media engine '" + *engine + "': use real or simulated";
+                return result;
+            }
+            options.realMedia = *engine == "real";
         } else if (argument == "--size") {
             const std::string* size = value("a size WxH");
             if (!size)
