@@ -27,6 +27,8 @@ public:
     virtual void setVolume(int volume, bool mute) = 0;
     virtual void setMaxBandwidth(long bitsPerSecond) = 0;
     virtual long bufferingProgress() const = 0;
+    // Pictures drawn into the video window so far.
+    virtual uint64_t framesDrawn() const = 0;
     // A message of the video window that is not the window's own (timers, the posts above).
     virtual void handleMessage(unsigned message, WPARAM wParam, LPARAM lParam) = 0;
 };

@@ -145,6 +145,11 @@ long MediaPlayer::bufferingProgress() const
     return std::clamp(backend_->bufferingProgress(), 0L, 100L);
 }
 
+uint64_t MediaPlayer::framesDrawn() const
+{
+    return backend_->framesDrawn();
+}
+
 void MediaPlayer::deliverBuffering(uint64_t serial, bool start)
 {
     if (serial == serial_ && events_)

@@ -88,6 +88,7 @@ public:
 
     void setMaxBandwidth(long) override {}
     long bufferingProgress() const override { return progress_; }
+    uint64_t framesDrawn() const override { return framesDrawn_; }
 
     void handleMessage(unsigned message, WPARAM wParam, LPARAM) override
     {
@@ -96,6 +97,7 @@ public:
         if (wParam == changingTimer) {
             ++phase_;
             drawBars(*windowSurface(player_.videoWindow()), phase_ * barShiftPerStep);
+            ++framesDrawn_;
             return;
         }
         killTimer(player_.videoWindow(), wParam); // each step runs once
@@ -133,6 +135,7 @@ private:
             std::fill(surface->pixels.begin(), surface->pixels.end(), 0xFF000000u);
         else
             drawBars(*surface, phase_ * barShiftPerStep);
+        ++framesDrawn_;
         if (picture == SimulatedPicture::Changing)
             setTimer(player_.videoWindow(), changingTimer, changingPeriodMs, nullptr);
     }
@@ -150,6 +153,7 @@ private:
     uint64_t serial_ = 0;
     long progress_ = 0;
     int phase_ = 0;
+    uint64_t framesDrawn_ = 0;
 };
 
 } // namespace

@@ -70,6 +70,8 @@ public:
     long maxBandwidth() const { return maxBandwidth_; }
     // The stream's buffering progress in percent, 0 to 100.
     long bufferingProgress() const;
+    // How many pictures were drawn into the video window so far.
+    uint64_t framesDrawn() const;
 
     // Used by the engines: hands an event of stream `serial` to the receiver unless that stream
     // is no longer the current one.
