@@ -119,6 +119,7 @@ struct ScreenFixture : ::testing::Test {
         exited = false;
         Utils::mainWnd = nullptr; // the window goes with the windowing reset below
         Utils::instance = nullptr;
+        Events::setRendering(false); // a render request still queued goes with it too
         plat::resetWindowing();
         plat::useClock(nullptr);
     }
