@@ -1,5 +1,8 @@
 #include "StreamingFixture.h"
 
+#include "InteractiveButtonHandler.h"
+#include "PlayerHandler.h"
+
 namespace {
 
 using Labels = std::vector<std::string>;
@@ -576,6 +579,79 @@ TEST_F(StreamingLife, PortraitPromptText)
     keepFrame("streaming-prompt-240x320");
     press(plat::VK_RETURN);
     EXPECT_FALSE(streaming()->isPromptShown());
+}
+
+} // namespace
+
+namespace {
+
+struct StreamingHandlers : StreamingFixture {};
+
+// The player's handler stops the stream on request and picks a bandwidth from a bit rate; it
+// acts only for a player.
+TEST_F(StreamingHandlers, ThePlayersHandler)
+{
+    begin();
+    watch(live());
+    ASSERT_FALSE(PlayerEngine::instance()->getCurrentAddress().empty());
+    ASSERT_TRUE(Events::postEvent(EVENT_STOP_PLAYER));
+    settle();
+    EXPECT_EQ(PlayerEngine::instance()->getCurrentAddress(), "");
+    ASSERT_TRUE(Events::postEvent(EVENT_BITRATE, 300000));
+    settle();
+    EXPECT_EQ(PlayerEngine::instance()->getCurrentAddress(), "") << "no table and no alternate address: nothing plays";
+
+    PlayerHandler loose;
+    Event stopEvent(EVENT_STOP_PLAYER);
+    EXPECT_FALSE(loose.handleEvent(&stopEvent)) << "no control";
+    EXPECT_FALSE(loose.handleEvent(nullptr));
+}
+
+// The interactive button handler reports a select with the focus and a tap inside, naming the
+// button; no layout attaches it.
+TEST_F(StreamingHandlers, TheInteractiveButtonHandler)
+{
+    begin();
+    watch(live());
+    auto* button = Control::createControl(CONTROL_BUTTON, "Interactive 1", 10, 10, 50, 20, screen(),
+                                          new InteractiveButtonHandler(), 0);
+    ASSERT_NE(button, nullptr);
+    Event select(EVENT_SELECT_PRESSED);
+    EXPECT_TRUE(button->handleEvent(&select));
+    Event outside(EVENT_TAP);
+    outside.addParam(200);
+    outside.addParam(200);
+    outside.addParam(0);
+    EXPECT_FALSE(button->handleEvent(&outside));
+    Event inside(EVENT_TAP);
+    inside.addParam(button->getX() + 5);
+    inside.addParam(button->getY() + 5);
+    inside.addParam(0);
+    EXPECT_TRUE(button->handleEvent(&inside));
+    ASSERT_EQ(boxes.records().size(), 2u);
+    EXPECT_EQ(boxes.records()[0].text, "Interactive 1");
+    EXPECT_EQ(boxes.records()[0].caption, "Interactive Button Select");
+    EXPECT_EQ(boxes.records()[1].caption, "Interactive Button Tap");
+    EXPECT_EQ(screen()->getFocus(), button);
+}
+
+// Full screen survives the application going and coming back: the activation fills the display again.
+TEST_F(StreamingHandlers, AnActivationRestoresFullScreen)
+{
+    withTaskBar = true;
+    begin(240, 320, {{"AllowStreamingInBackground", "1"}});
+    watch(live());
+    ASSERT_TRUE(Events::postEvent(EVENT_FULLSCREEN));
+    settle();
+    ASSERT_TRUE(streaming()->isFullscreen());
+    // Another program showed the task bar and moved the window meanwhile.
+    plat::shFullScreen(window, plat::SHFS_SHOWTASKBAR);
+    plat::moveWindow(window, 0, plat::TASK_BAR_HEIGHT, 320, 240 - plat::TASK_BAR_HEIGHT, true);
+    ASSERT_TRUE(plat::postMessage(window, plat::WM_ACTIVATE, plat::WA_ACTIVE, 0));
+    settle();
+    EXPECT_FALSE(taskBarShown());
+    EXPECT_EQ(mainRect().top, 0);
+    EXPECT_EQ(mainRect().bottom, 240);
 }
 
 } // namespace
