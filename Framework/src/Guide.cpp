@@ -1,7 +1,6 @@
 #include "Guide.h"
 
 #include "Events.h"
-#include "IconManager.h"
 #include "ImageManager.h"
 #include "ScreenType.h"
 #include "Utils.h"

@@ -1,12 +1,10 @@
 #include "GuideView.h"
 
 #include "Container.h"
-#include "Events.h"
 #include "Guide.h"
 #include "IconManager.h"
 #include "Image.h"
 #include "ImageManager.h"
-#include "Logging.h"
 #include "TextBox.h"
 #include "Utils.h"
 #include "WidgetImage.h"

@@ -1,8 +1,16 @@
 // The guide's cache files: their exact bytes, reading them back, hostile files, the idle walk.
 #include "GuideTestSupport.h"
 
+#include "BookmarkType.h"
+#include "ByteArray.h"
 #include "GuideCacheFile.h"
+#include "IconManager.h"
+#include "IconResponseType.h"
+#include "IconType.h"
+#include "ImageManager.h"
+#include "plat/DeviceContext.h"
 #include "plat/FileSystem.h"
+#include "plat/Png.h"
 
 #include <climits>
 #include <filesystem>
@@ -58,26 +66,64 @@ protected:
     }
 };
 
-TEST_F(GuideCache, FilesHoldExactlyTheirFieldsLineByLine)
+TEST_F(GuideCache, FilesHoldExactlyTheBytesOfTheHandWrittenGoldenFiles)
 {
     threeLevels();
+    auto* menu = new LineupResponseType();
+    for (auto [path, name] : {std::pair{"Menu/@101", "Zorvetta News"}, {"Menu/@10/@102", "Weather"}}) {
+        auto* b = new BookmarkType();
+        b->setPath(path);
+        b->setName(name);
+        menu->addBookmark(b);
+    }
+    auto* data = new CallbackData();
+    data->response = new SimpleResponseType();
+    data->response->setLineupResponse(menu);
+    Guide::onMenuResponseSuccess(data);
+    // An icon answer: the picture's bytes exactly as received, and its version.
+    plat::Surface surface(8, 8, 0xFF000000u);
+    plat::DeviceContext dc(surface);
+    ASSERT_TRUE(ImageManager::init());
+    ImageManager::setDC(&dc);
+    ASSERT_TRUE(IconManager::init());
+    const auto png = plat::encodePng(plat::Surface(6, 4, 0xFF3366CCu)).bytes;
+    const std::string picture(png.begin(), png.end());
+    auto* icons = new IconResponseType();
+    auto* icon = new IconType();
+    icon->setIconId(7);
+    icon->setVersion(3);
+    icon->setContent(new ByteArray(picture.data(), static_cast<unsigned>(picture.size())));
+    icons->addIcon(icon);
+    data = new CallbackData();
+    data->response = new SimpleResponseType();
+    data->response->setIconResponse(icons);
+    IconManager::onIconResponseSuccess(data);
+    IconManager::cleanup();
+    ImageManager::cleanup();
     ASSERT_TRUE(Guide::cacheGuide());
     EXPECT_FALSE(Guide::isCacheDirty());
-    EXPECT_EQ(file("lineups", "l0"), "none\n0\n-1\n1\n10\n101\n-5\n");
-    EXPECT_EQ(file("lineups", "l10"), "News & Sport\n10\n0\n0\n11\n102\n10001\n");
-    EXPECT_EQ(file("lineups", "l11"), "Local\n11\n10\n0\n111\n11001\n11002\n");
-    EXPECT_EQ(file("channels\\101", "c101"), "Zorvetta News\n101\n1\n11\n1\n0\n0\n0\n0\n0\n-1\n0\nloading...");
-    EXPECT_EQ(file("channels\\10", "c10"), "News & Sport\n10\n-1\n1\n0\n0\n0\n1\n1\n0\n-1\n0\nloading...");
-    EXPECT_EQ(file("channels\\-5", "c-5"), "Minus\n-5\n-1\n-1\n0\n0\n0\n0\n0\n0\n-1\n0\nloading...");
-    EXPECT_EQ(file("channels\\102", "c102"),
-              "Weather\\nNow\n102\n-1\n12\n0\n0\n0\n0\n0\n0\n-1\n10\nLine one\\nLine two \\\\ end");
-    EXPECT_EQ(file("channels\\111", "c111"), "C:\\\\city\\\\..\\\\x\n111\n-1\n-1\n0\n1\n0\n0\n0\n0\n-1\n11\nloading...");
-    // "Back to" entries are rebuilt from their line-up: their made-up ids take no channel's file.
-    for (int id : {10001, 11001, 11002})
-        EXPECT_FALSE(GuideCacheFile::exists("channels\\" + std::to_string(id), "c" + std::to_string(id))) << id;
-    // Every file was replaced whole: no temporary file is left beside them.
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(cacheRoot()))
-        EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos) << entry.path();
+
+    const std::filesystem::path golden = std::filesystem::path(ZORVETTA_SOURCE_DIR) / "Framework/tests/data/guide-cache";
+    size_t compared = 0;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(golden)) {
+        if (!entry.is_regular_file())
+            continue;
+        const auto relative = std::filesystem::relative(entry.path(), golden);
+        EXPECT_EQ(plat::FileSystem::readFile(cacheRoot() / relative).value_or("<missing>"),
+                  plat::FileSystem::readFile(entry.path()).value_or("<unreadable>"))
+            << relative;
+        ++compared;
+    }
+    EXPECT_EQ(compared, 13u);
+    EXPECT_EQ(file("icons", "i7"), picture);
+    // Nothing else was written: no file for the "Back to" entries, whose made-up ids could be a
+    // real channel's, and no temporary file left by the atomic replacement.
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(cacheRoot())) {
+        if (!entry.is_regular_file())
+            continue;
+        const auto relative = std::filesystem::relative(entry.path(), cacheRoot());
+        EXPECT_TRUE(std::filesystem::exists(golden / relative) || relative == "icons/i7") << relative;
+    }
 }
 
 TEST_F(GuideCache, LineupsReadBackEqualInEveryWrittenField)
