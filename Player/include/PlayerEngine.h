@@ -3,6 +3,7 @@
 #include "WMEventDispatch.h"
 #include "plat/Cursor.h"
 #include "plat/MediaPlayer.h"
+#include "plat/ScreenContext.h"
 #include "plat/Types.h"
 
 #include <array>
@@ -107,9 +108,6 @@ private:
         int y = 0;
         uint32_t color = 0;
     };
-    struct SamplingArea {
-        int left, top, width, height;
-    };
 
     static plat::LRESULT videoProcedure(plat::HWND window, unsigned message, plat::WPARAM wParam,
                                         plat::LPARAM lParam);
@@ -121,8 +119,7 @@ private:
     void stalledTick();
     // Draws a point of the sampling area that is on the screen and outside the cursor box; false
     // after maxSampleDraws draws or without a sampling area.
-    template <typename Screen>
-    bool drawPoint(const Screen& screen, Sample& out);
+    bool drawPoint(const plat::ScreenContext& screen, Sample& out);
 
     static PlayerEngine* engine;
     static plat::WNDPROC previousVideoProcedure;

@@ -15,7 +15,7 @@
 #include <vector>
 
 // The real engine: GStreamer's playbin decodes the stream; its pictures come out of an appsink as
-// 32-bit pixels of the video window's size and are drawn into the window on the UI thread. The bus
+// 32-bit pixels and are scaled into the video window on the UI thread. The bus
 // is read by a thread of the player's own, which only posts to the video window. Buffering is
 // reported the same way for every stream: a start, then an end with the progress at 100 once the
 // pipeline plays, also for live streams that GStreamer never reports as buffering.
@@ -36,7 +36,7 @@ bool startGstreamer(std::string* why)
             g_clear_error(&error);
             return;
         }
-        for (const char* element : {"playbin", "appsink", "videoconvert", "videoscale", "fakesink"}) {
+        for (const char* element : {"playbin", "appsink", "videoconvert", "fakesink"}) {
             GstElementFactory* factory = gst_element_factory_find(element);
             if (!factory) {
                 failure = std::string("GStreamer has no ") + element;
@@ -62,13 +62,12 @@ public:
         gst_object_ref_sink(playbin_);
         GError* error = nullptr;
         GstElement* video = gst_parse_bin_from_description(
-            "videoconvert ! videoscale ! capsfilter name=size ! appsink name=frames", TRUE, &error);
+            "videoconvert ! video/x-raw,format=BGRx ! appsink name=frames", TRUE, &error);
         if (!video) {
             std::fprintf(stderr, "media: %s\n", error ? error->message : "no video sink");
             g_clear_error(&error);
             return false;
         }
-        sizeFilter_ = gst_bin_get_by_name(GST_BIN(video), "size");
         GstElement* sink = gst_bin_get_by_name(GST_BIN(video), "frames");
         GstAppSinkCallbacks callbacks{};
         callbacks.new_sample = onSample;
@@ -96,8 +95,6 @@ public:
             gst_element_set_state(playbin_, GST_STATE_NULL);
         if (bus_)
             gst_object_unref(bus_);
-        if (sizeFilter_)
-            gst_object_unref(sizeFilter_);
         if (playbin_)
             gst_object_unref(playbin_);
     }
@@ -107,14 +104,6 @@ public:
         std::lock_guard guard(lock_);
         reset();
         serial_ = serial;
-        WindowRect area = windowRect(player_.videoWindow());
-        width_ = std::max(2, area.right - area.left);
-        height_ = std::max(2, area.bottom - area.top);
-        GstCaps* caps = gst_caps_new_simple("video/x-raw", "format", G_TYPE_STRING, "BGRx", "width", G_TYPE_INT, width_,
-                                            "height", G_TYPE_INT, height_, "pixel-aspect-ratio", GST_TYPE_FRACTION, 1, 1,
-                                            nullptr);
-        g_object_set(sizeFilter_, "caps", caps, nullptr);
-        gst_caps_unref(caps);
         g_object_set(playbin_, "uri", url.c_str(), nullptr);
         if (gst_element_set_state(playbin_, GST_STATE_PAUSED) == GST_STATE_CHANGE_NO_PREROLL) {
             live_ = true;
@@ -290,21 +279,42 @@ private:
         if (!surface)
             return;
         std::lock_guard guard(frameLock_);
-        const int rows = std::min(surface->height, frameHeight_);
-        const int columns = std::min(surface->width, frameWidth_);
-        for (int y = 0; y < rows; ++y) {
-            const uint32_t* from = frame_.data() + static_cast<size_t>(y) * static_cast<size_t>(frameWidth_);
-            uint32_t* to = surface->row(y);
-            for (int x = 0; x < columns; ++x)
-                to[x] = from[x] | 0xFF000000u;
-        }
+        if (frameWidth_ <= 0 || frameHeight_ <= 0)
+            return;
+        fitPicture(*surface);
         ++framesDrawn_;
         (void)invalidateWindow(player_.videoWindow());
     }
 
+    // Scales the picture (nearest pixel) to the largest size of its shape that fits the window,
+    // centred, the rest black. Frame lock held.
+    void fitPicture(Surface& surface) const
+    {
+        const int64_t sw = surface.width;
+        const int64_t sh = surface.height;
+        int64_t w = sw;
+        int64_t h = sw * frameHeight_ / frameWidth_;
+        if (h > sh) {
+            h = sh;
+            w = sh * frameWidth_ / frameHeight_;
+        }
+        const int64_t left = (sw - w) / 2;
+        const int64_t top = (sh - h) / 2;
+        for (int64_t y = 0; y < sh; ++y) {
+            uint32_t* to = surface.row(static_cast<int>(y));
+            if (y < top || y >= top + h || w <= 0) {
+                std::fill(to, to + sw, 0xFF000000u);
+                continue;
+            }
+            const uint32_t* from =
+                frame_.data() + static_cast<size_t>((y - top) * frameHeight_ / h) * static_cast<size_t>(frameWidth_);
+            for (int64_t x = 0; x < sw; ++x)
+                to[x] = x < left || x >= left + w ? 0xFF000000u : from[(x - left) * frameWidth_ / w] | 0xFF000000u;
+        }
+    }
+
     MediaPlayer& player_;
     GstElement* playbin_ = nullptr;
-    GstElement* sizeFilter_ = nullptr;
     GstBus* bus_ = nullptr;
     std::thread busThread_;
     std::atomic<bool> quit_{false};
@@ -316,8 +326,6 @@ private:
     bool buffering_ = false;
     bool started_ = false;
     bool live_ = false;
-    int width_ = 0;
-    int height_ = 0;
 
     std::mutex frameLock_;
     std::vector<uint32_t> frame_;

@@ -150,7 +150,10 @@ bool MediaServer::start(const std::filesystem::path& dir, const std::vector<std:
             res.status = 404;
             return;
         }
+        // Served whole, without ranges: a seekable Ogg stream is seeked at once to find its length,
+        // and that seek can race the decoder's start in GStreamer and fail the stream.
         res.set_content(readAll(file), "video/ogg");
+        res.set_header("Accept-Ranges", "none");
     });
     httpPort_ = http_->bind_to_any_port("127.0.0.1");
     if (httpPort_ <= 0) {

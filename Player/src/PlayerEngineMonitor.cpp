@@ -153,8 +153,7 @@ void PlayerEngine::stalledTick()
         Callback::resetCallback(stalledTimer, this, stalledPeriodMs);
 }
 
-template <typename Screen>
-bool PlayerEngine::drawPoint(const Screen& screen, Sample& out)
+bool PlayerEngine::drawPoint(const plat::ScreenContext& screen, Sample& out)
 {
     std::optional<Area> area = samplingArea(Utils::getOrientation());
     if (!area || area->width <= 0 || area->height <= 0)
