@@ -129,6 +129,9 @@ TEST_F(Flow, UpgradeAnswersAskOpenAndEnd)
         ASSERT_TRUE(waitFor([this] { return count("breakTimerConfigRequest") == 1; }));
         settle(100);
         EXPECT_TRUE(onScreen(SCREEN_MAIN_MENU) || exited);
+        const auto& shown = app->getHistory()->entries();
+        EXPECT_NE(std::find(shown.begin(), shown.end(), SCREEN_MAIN_MENU), shown.end())
+            << "the main menu was up before the answer came";
         if (*c.asked) {
             ASSERT_EQ(boxes.records().size(), earlier + 1);
             EXPECT_EQ(boxes.records().back().caption, "Zorvetta");
@@ -201,13 +204,18 @@ TEST_F(Flow, TheMainMenuListsTheBookmarksAndOneOpensTheGuideAtItsLineup)
     ASSERT_TRUE(waitFor([] { return Guide::getLineup(10, -1) != nullptr; }));
     settle(1500);
     keepFrame("bookmark-guide");
+    // A soft-key item chosen from the guide's "Options": the third, "Settings".
+    for (unsigned key : {plat::VK_F2, plat::VK_DOWN, plat::VK_DOWN, plat::VK_RETURN})
+        press(key);
+    EXPECT_TRUE(onScreen(SCREEN_SETTINGS));
 
     // The records these screens sent, with their names as the service received them.
     ASSERT_TRUE(KeloService::sendLogs());
-    ASSERT_TRUE(waitFor([this] { return bodies().find("[bookmark=Premium]") != std::string::npos; }));
+    ASSERT_TRUE(waitFor([this] { return bodies().find("value=\"Settings\"") != std::string::npos; }));
     std::string sent = bodies();
-    for (const char* record : {"Main Menu", "[bookmark=Zorvetta News]", "[bookmark=News &amp; Sport]",
-                               "[bookmark=Entertainment]", "News &amp; Sport"})
+    for (const char* record : {"name=Main Menu, description=", "name=Guide, description=[bookmark=Zorvetta News]",
+                               "[bookmark=News &amp; Sport]", "[bookmark=Entertainment]", "value=\"News &amp; Sport\"",
+                               "value=\"Settings\""})
         EXPECT_NE(sent.find(record), std::string::npos) << record;
 }
 
