@@ -4,6 +4,7 @@
 
 #include "GuideCacheFile.h"
 
+#include <algorithm>
 #include <set>
 
 namespace {

@@ -1,12 +1,10 @@
 #include "GuideView.h"
 
 #include "Container.h"
-#include "Events.h"
 #include "Guide.h"
 #include "IconManager.h"
 #include "Image.h"
 #include "ImageManager.h"
-#include "Logging.h"
 #include "TextBox.h"
 #include "Utils.h"
 #include "WidgetImage.h"
@@ -16,9 +14,6 @@
 #include <cstdio>
 
 namespace {
-
-constexpr int halfHour = 1800;
-constexpr long typingWindowMs = 2000;
 
 // The divider pictures: DB, LB, DG, LG, DP, LP.
 constexpr ImageType dividerTypes[6] = {IMAGE_DIVIDER_DARK_BLUE,  IMAGE_DIVIDER_LIGHT_BLUE,
@@ -45,22 +40,22 @@ int dividerIndex(CellType type, bool leftSide)
     }
 }
 
-int wrap(int value, int count) { return count > 0 ? ((value % count) + count) % count : 0; }
-
 int delayOf(int a, int b) { return (a < 0 || b < 0) ? -1 : std::max(a, b); }
 
-std::string clockText(int epoch, bool suffix)
+} // namespace
+
+int GuideView::wrap(int value, int count) { return count > 0 ? ((value % count) + count) % count : 0; }
+
+std::string GuideView::clockText(int epoch, bool suffix)
 {
     SYSTEMTIME t;
     Utils::getSystemTimeFromEpoch(epoch, t);
-    int hour = t.hour % 12;
+    const int hour = t.hour % 12;
     char text[32];
     std::snprintf(text, sizeof text, "%d:%02d%s", hour == 0 ? 12 : hour, t.minute,
                   suffix ? (t.hour >= 12 ? "pm" : "am") : "");
     return text;
 }
-
-} // namespace
 
 GuideView::GuideView()
 {
@@ -184,6 +179,7 @@ bool GuideView::setDescriptionDimensions(int boxWidth, int boxHeight, int yOffse
     if (!description)
         return false;
     description->setDimensions(boxWidth, boxHeight);
+    description->setClipPercent(0, 0, 100, 100);
     description->setPosition(relX, relY + yOffset, false);
     return true;
 }
@@ -275,6 +271,13 @@ int drawPicture(plat::DeviceContext* hdc, Image* image, int ax, int ay, const pl
     return result;
 }
 
+// Resizes a child box and its clip with it (a box clips to its whole self).
+void sizeBox(TextBox& box, int boxWidth, int boxHeight)
+{
+    box.setDimensions(boxWidth, boxHeight);
+    box.setClipPercent(0, 0, 100, 100);
+}
+
 int pictureWidth(Image* image) { return image ? image->getWidth() : 0; }
 
 int pictureHeight(Image* image) { return image ? image->getHeight() : 0; }
@@ -294,13 +297,9 @@ GuideLineup* GuideView::shownLineup()
 
 void GuideView::clampPosition(int count)
 {
-    if (!view)
+    // Without entries (the line-up not here yet) the saved position is kept for later.
+    if (!view || count <= 0)
         return;
-    if (count <= 0) {
-        view->topIndex = 0;
-        view->selectedRow = 0;
-        return;
-    }
     view->topIndex = wrap(view->topIndex, count);
     const int visible = std::max(1, std::min(rows, count));
     if (view->selectedRow < 0)
@@ -480,7 +479,7 @@ int GuideView::renderCell(plat::DeviceContext* hdc, int cx, int cy, int cellWidt
     if (!selected || box->getText() != text || box->getWidth() != cellWidth || box->getHeight() != rowHeight ||
         box->getX() != cx || box->getY() != cy) {
         box->setText(text);
-        box->setDimensions(cellWidth, rowHeight);
+        sizeBox(*box, cellWidth, rowHeight);
         placeAt(*box, cx, cy);
     }
     return box->renderControl(hdc, 0);
@@ -578,7 +577,7 @@ int GuideView::renderHeader(plat::DeviceContext* hdc, GuideLineup* lineup)
     }
     const long sinceDigit = Utils::getTime() - lastDigitTime;
     if (breadcrumbs) {
-        breadcrumbs->setDimensions(width, breadcrumbHeight);
+        sizeBox(*breadcrumbs, width, breadcrumbHeight);
         placeAt(*breadcrumbs, x, y + breadcrumbY);
         breadcrumbs->setPlacement(VERTICAL_CENTER, HORIZONTAL_CENTER);
     }
