@@ -180,6 +180,14 @@ int LayoutEngine::render(plat::DeviceContext* hdc, unsigned long mask)
     return delay;
 }
 
+void LayoutEngine::layoutSwitch(bool entering, bool)
+{
+    if (!entering || !table.focusOnEntering || !screen)
+        return;
+    if (Control* control = find(table.focusOnEntering))
+        screen->setFocus(control);
+}
+
 bool LayoutEngine::drawnHere(const LayoutDraw& step) const
 {
     if (step.sizes != 0 && (step.sizes & layoutSizeBit(size)) == 0)
