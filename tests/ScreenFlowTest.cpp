@@ -4,11 +4,35 @@
 #include "ListBox.h"
 #include "MainMenuScreen.h"
 #include "SplashScreen.h"
+#include "plat/MessageBox.h"
+#include "plat/Timer.h"
+
+#include <algorithm>
+#include <cctype>
 
 namespace {
 
 struct Flow : ScreenFlowFixture {
     bool onScreen(ScreenType type) const { return Utils::getCurrentScreen() == type && screen(); }
+
+    // Keeps a frame of the next message box while it is up (its modal loop runs the timer).
+    void keepBoxFrame(const std::string& name)
+    {
+        boxFrame() = name;
+        ASSERT_NE(plat::setTimer(window, boxTimer, 20, [](plat::HWND w, unsigned, uintptr_t id, uint32_t) {
+                      if (!plat::isMessageBoxUp())
+                          return;
+                      (void)plat::killTimer(w, id);
+                      keepFrame(boxFrame());
+                  }),
+                  0u);
+    }
+    static std::string& boxFrame()
+    {
+        static std::string name;
+        return name;
+    }
+    static constexpr uintptr_t boxTimer = 0xB0C5;
 };
 
 TEST_F(Flow, FirstRunWarnsSignsUpAsksAndPlaysTheWelcomeClip)
@@ -80,6 +104,8 @@ TEST_F(Flow, ARefusedSignInShowsTheServicesTextAndExits)
     startService();
     fault("exception authorizationRequest 302 Your subscription has lapsed.");
     start(240, 320, {{"FTR", "1"}});
+    boxes.answer(plat::IDOK, 100);
+    keepBoxFrame("refused-sign-in");
     show(SCREEN_SPLASH);
     ASSERT_TRUE(waitFor([this] { return exited; }));
     ASSERT_EQ(boxes.records().size(), 1u);
@@ -123,8 +149,12 @@ TEST_F(Flow, UpgradeAnswersAskOpenAndEnd)
         fault("slow 300");
         const size_t earlier = boxes.records().size();
         start(240, 320, {{"FTR", "0"}});
-        if (c.button)
-            boxes.answer(c.button);
+        if (c.button) {
+            boxes.answer(c.button, 100);
+            std::string frame = std::string("upgrade-") + c.name;
+            std::replace_if(frame.begin(), frame.end(), [](char ch) { return !std::isalnum(static_cast<unsigned char>(ch)); }, '-');
+            keepBoxFrame(frame);
+        }
         show(SCREEN_SPLASH);
         ASSERT_TRUE(waitFor([this] { return count("breakTimerConfigRequest") == 1; }));
         settle(100);
