@@ -4,11 +4,35 @@
 #include "ListBox.h"
 #include "MainMenuScreen.h"
 #include "SplashScreen.h"
+#include "plat/MessageBox.h"
+#include "plat/Timer.h"
+
+#include <algorithm>
+#include <cctype>
 
 namespace {
 
 struct Flow : ScreenFlowFixture {
     bool onScreen(ScreenType type) const { return Utils::getCurrentScreen() == type && screen(); }
+
+    // Keeps a frame of the next message box while it is up (its modal loop runs the timer).
+    void keepBoxFrame(const std::string& name)
+    {
+        boxFrame() = name;
+        ASSERT_NE(plat::setTimer(window, boxTimer, 20, [](plat::HWND w, unsigned, uintptr_t id, uint32_t) {
+                      if (!plat::isMessageBoxUp())
+                          return;
+                      (void)plat::killTimer(w, id);
+                      keepFrame(boxFrame());
+                  }),
+                  0u);
+    }
+    static std::string& boxFrame()
+    {
+        static std::string name;
+        return name;
+    }
+    static constexpr uintptr_t boxTimer = 0xB0C5;
 };
 
 TEST_F(Flow, FirstRunWarnsSignsUpAsksAndPlaysTheWelcomeClip)
@@ -80,6 +104,8 @@ TEST_F(Flow, ARefusedSignInShowsTheServicesTextAndExits)
     startService();
     fault("exception authorizationRequest 302 Your subscription has lapsed.");
     start(240, 320, {{"FTR", "1"}});
+    boxes.answer(plat::IDOK, 100);
+    keepBoxFrame("refused-sign-in");
     show(SCREEN_SPLASH);
     ASSERT_TRUE(waitFor([this] { return exited; }));
     ASSERT_EQ(boxes.records().size(), 1u);
@@ -123,12 +149,19 @@ TEST_F(Flow, UpgradeAnswersAskOpenAndEnd)
         fault("slow 300");
         const size_t earlier = boxes.records().size();
         start(240, 320, {{"FTR", "0"}});
-        if (c.button)
-            boxes.answer(c.button);
+        if (c.button) {
+            boxes.answer(c.button, 100);
+            std::string frame = std::string("upgrade-") + c.name;
+            std::replace_if(frame.begin(), frame.end(), [](char ch) { return !std::isalnum(static_cast<unsigned char>(ch)); }, '-');
+            keepBoxFrame(frame);
+        }
         show(SCREEN_SPLASH);
         ASSERT_TRUE(waitFor([this] { return count("breakTimerConfigRequest") == 1; }));
         settle(100);
         EXPECT_TRUE(onScreen(SCREEN_MAIN_MENU) || exited);
+        const auto& shown = app->getHistory()->entries();
+        EXPECT_NE(std::find(shown.begin(), shown.end(), SCREEN_MAIN_MENU), shown.end())
+            << "the main menu was up before the answer came";
         if (*c.asked) {
             ASSERT_EQ(boxes.records().size(), earlier + 1);
             EXPECT_EQ(boxes.records().back().caption, "Zorvetta");
@@ -201,13 +234,18 @@ TEST_F(Flow, TheMainMenuListsTheBookmarksAndOneOpensTheGuideAtItsLineup)
     ASSERT_TRUE(waitFor([] { return Guide::getLineup(10, -1) != nullptr; }));
     settle(1500);
     keepFrame("bookmark-guide");
+    // A soft-key item chosen from the guide's "Options": the third, "Settings".
+    for (unsigned key : {plat::VK_F2, plat::VK_DOWN, plat::VK_DOWN, plat::VK_RETURN})
+        press(key);
+    EXPECT_TRUE(onScreen(SCREEN_SETTINGS));
 
     // The records these screens sent, with their names as the service received them.
     ASSERT_TRUE(KeloService::sendLogs());
-    ASSERT_TRUE(waitFor([this] { return bodies().find("[bookmark=Premium]") != std::string::npos; }));
+    ASSERT_TRUE(waitFor([this] { return bodies().find("value=\"Settings\"") != std::string::npos; }));
     std::string sent = bodies();
-    for (const char* record : {"Main Menu", "[bookmark=Zorvetta News]", "[bookmark=News &amp; Sport]",
-                               "[bookmark=Entertainment]", "News &amp; Sport"})
+    for (const char* record : {"name=Main Menu, description=", "name=Guide, description=[bookmark=Zorvetta News]",
+                               "[bookmark=News &amp; Sport]", "[bookmark=Entertainment]", "value=\"News &amp; Sport\"",
+                               "value=\"Settings\""})
         EXPECT_NE(sent.find(record), std::string::npos) << record;
 }
 

@@ -23,6 +23,8 @@ public:
     // -1 for a null context, without a container or screen, or when a step fails (a name missing
     // from the name table fails); otherwise the largest delay the drawn controls asked for.
     int render(plat::DeviceContext* hdc, unsigned long mask) override;
+    // Entering: the table's focus row at this size takes the focus.
+    void layoutSwitch(bool entering, bool screenLeft) override;
 
     OrientationType getSize() const { return size; }
     const LayoutTable& getTable() const { return table; }

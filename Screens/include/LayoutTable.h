@@ -112,6 +112,7 @@ struct LayoutTable {
     std::array<plat::Size, layoutSizes> area{};      // a layout's area per size; 0 x 0: none
     std::optional<LayoutRgb> background;             // the screen's plain background colour
     LayoutRow::MakeHandler layoutHandler = nullptr;  // a handler carried by the layout itself
+    const char* focusOnEntering = nullptr;           // the row whose control takes the focus when the layout becomes current
     std::vector<LayoutRow> rows;                     // in creation order
     std::vector<LayoutDraw> draws;                   // back to front
 

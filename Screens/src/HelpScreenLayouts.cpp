@@ -30,6 +30,9 @@ LayoutTable makeTable()
     t.screen = "HelpScreen";
     t.area = bySize<plat::Size>({240, 268}, {240, 188}, {320, 188}, {320, 250});
     t.background = LayoutRgb{0, 0, 0};
+    // Every size's button is in the screen's one tab order, and the first made keeps the focus
+    // otherwise: after a rotation the select key would press a button no longer shown.
+    t.focusOnEntering = "button";
     t.rows = {
         {.key = "title",
          .image = true,

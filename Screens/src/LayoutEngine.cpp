@@ -101,11 +101,6 @@ Styler stylerOf(ControlType type)
     return nullptr;
 }
 
-const LayoutRow* rowOf(const LayoutTable& table, const char* key)
-{
-    return table.row(key);
-}
-
 } // namespace
 
 LayoutEngine::LayoutEngine(const LayoutTable& table, OrientationType size)
@@ -165,7 +160,7 @@ int LayoutEngine::render(plat::DeviceContext* hdc, unsigned long mask)
         if (!drawnHere(step))
             continue;
         std::string name = nameOf(step.key);
-        const LayoutRow* row = rowOf(table, step.key);
+        const LayoutRow* row = table.row(step.key);
         if (!row)
             return -1;
         if (step.positioned) {
@@ -180,6 +175,14 @@ int LayoutEngine::render(plat::DeviceContext* hdc, unsigned long mask)
     return delay;
 }
 
+void LayoutEngine::layoutSwitch(bool entering, bool)
+{
+    if (!entering || !table.focusOnEntering || !screen)
+        return;
+    if (Control* control = find(table.focusOnEntering))
+        screen->setFocus(control);
+}
+
 bool LayoutEngine::drawnHere(const LayoutDraw& step) const
 {
     if (step.sizes != 0 && (step.sizes & layoutSizeBit(size)) == 0)
@@ -189,7 +192,7 @@ bool LayoutEngine::drawnHere(const LayoutDraw& step) const
 
 std::string LayoutEngine::nameOf(const char* key) const
 {
-    const LayoutRow* row = rowOf(table, key);
+    const LayoutRow* row = table.row(key);
     if (!row || size < 0 || size >= layoutSizes)
         return {};
     const char* name = row->at[static_cast<size_t>(size)].name;

@@ -90,8 +90,14 @@ int MainMenuScreenLayout::render(plat::DeviceContext* hdc, unsigned long mask)
     auto* owner = screenAs<MainMenuScreen>();
     if (!hdc || !owner)
         return -1;
-    if (listBox && (owner->needsRefill() || (owner->hasItems() && listBox->getItems() == 0)))
+    if (listBox && owner->needsRefill()) {
         MainMenuScreen::populateMainMenuListBox(listBox);
+    } else if (listBox && owner->hasItems() && listBox->getItems() == 0) {
+        // This size's first filling: filling starts at the first row, so the row highlighted at
+        // the size it came from is put back.
+        MainMenuScreen::populateMainMenuListBox(listBox);
+        listBox->setHighlightIndex(owner->getHighlightIndex());
+    }
     return LayoutEngine::render(hdc, mask);
 }
 

@@ -97,6 +97,14 @@ TEST_F(Help, ThePlayButtonSwitchesToTheWelcomeClip)
     screen()->setFocus(nullptr);
     tap(button->getX() + button->getWidth(), button->getY()); // the very edge counts
     EXPECT_EQ(ProbeStreamingScreen::urls().size(), 2u);
+
+    // After a rotation the select key presses the button shown at the new size.
+    show(SCREEN_HELP);
+    ASSERT_TRUE(screen()->selectLayout(ORIENTATION_LANDSCAPE));
+    EXPECT_EQ(screen()->getFocus(), control<Button>("button"));
+    EXPECT_EQ(screen()->getFocus()->name, "ButtonLandscape");
+    press(plat::VK_RETURN);
+    EXPECT_EQ(ProbeStreamingScreen::urls().size(), 3u);
 }
 
 } // namespace
