@@ -26,6 +26,14 @@ size_t onWrite(char* data, size_t size, size_t count, void* user) {
     return exchange->onBody(data, n) ? n : 0;
 }
 
+// Called before each request goes out on a connection. libcurl sends a request again on a fresh
+// connection when a kept one dies before the answer; the server may have acted on the first, so
+// the exchange fails instead and the caller hears of it.
+int onRequestStart(void* user, char*, char*, int, int) {
+    auto* sends = static_cast<int*>(user);
+    return ++*sends == 1 ? CURL_PREREQFUNC_OK : CURL_PREREQFUNC_ABORT;
+}
+
 struct CurlList {
     curl_slist* list = nullptr;
     ~CurlList() { curl_slist_free_all(list); }
@@ -36,7 +44,7 @@ struct CurlList {
     }
 };
 
-void configure(CURL* easy, HttpExchange& exchange, CurlList& headers) {
+void configure(CURL* easy, HttpExchange& exchange, CurlList& headers, int& sends) {
     const HttpSetup& s = exchange.setup();
     curl_easy_reset(easy);
     curl_easy_setopt(easy, CURLOPT_URL, s.url.c_str());
@@ -82,6 +90,8 @@ void configure(CURL* easy, HttpExchange& exchange, CurlList& headers) {
     curl_easy_setopt(easy, CURLOPT_HEADERDATA, &exchange);
     curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, onWrite);
     curl_easy_setopt(easy, CURLOPT_WRITEDATA, &exchange);
+    curl_easy_setopt(easy, CURLOPT_PREREQFUNCTION, onRequestStart);
+    curl_easy_setopt(easy, CURLOPT_PREREQDATA, &sends);
 }
 
 } // namespace
@@ -107,7 +117,8 @@ void HttpWorker::start(std::shared_ptr<HttpExchange> exchange) {
 
 void HttpWorker::perform(CURLM* multi, CURL* easy, HttpExchange& job) {
     CurlList headers;
-    configure(easy, job, headers);
+    int sends = 0;
+    configure(easy, job, headers, sends);
     curl_multi_add_handle(multi, easy);
     bool finished = false;
     bool ok = false;

@@ -12,6 +12,9 @@
 #include <condition_variable>
 #include <filesystem>
 #include <mutex>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
 #include <thread>
 #include <unistd.h>
 
@@ -272,6 +275,120 @@ TEST_F(HttpAgainstService, StopsReportingOnceClosed)
         std::this_thread::sleep_for(10ms);
     }
     EXPECT_GT(reports.load(), 0);
+}
+
+// A server on a loopback port that answers the first request of each connection, keeps the
+// connection, and resets it when a second request arrives on it, without answering.
+class ResettingServer {
+public:
+    ResettingServer() {
+        listener_ = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t size = sizeof address;
+        if (::bind(listener_, reinterpret_cast<sockaddr*>(&address), size) == 0 &&
+            ::listen(listener_, 4) == 0 &&
+            ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &size) == 0) {
+            port_ = ntohs(address.sin_port);
+        }
+        thread_ = std::thread([this] { serve(); });
+    }
+    ~ResettingServer() {
+        stop_ = true;
+        thread_.join();
+        ::close(listener_);
+    }
+
+    [[nodiscard]] uint16_t port() const { return port_; }
+    // Requests read, on every connection together.
+    [[nodiscard]] int requests() const { return requests_.load(); }
+
+private:
+    // Waits until fd is readable; false when the server stops first.
+    bool readable(int fd) {
+        pollfd p{fd, POLLIN, 0};
+        while (!stop_) {
+            if (::poll(&p, 1, 20) > 0) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    // Reads one request (headers and the body they announce); false when the peer went away.
+    bool readRequest(int fd) {
+        std::string data;
+        char chunk[4096];
+        for (;;) {
+            const auto end = data.find("\r\n\r\n");
+            if (end != std::string::npos) {
+                const auto at = data.find("Content-Length: ");
+                const size_t length = at == std::string::npos ? 0 : std::stoul(data.substr(at + 16));
+                if (data.size() >= end + 4 + length) {
+                    return true;
+                }
+            }
+            if (!readable(fd)) {
+                return false;
+            }
+            const auto n = ::recv(fd, chunk, sizeof chunk, 0);
+            if (n <= 0) {
+                return false;
+            }
+            data.append(chunk, static_cast<size_t>(n));
+        }
+    }
+
+    void serve() {
+        while (readable(listener_)) {
+            const int fd = ::accept(listener_, nullptr, nullptr);
+            if (fd < 0) {
+                continue;
+            }
+            for (int onConnection = 0; readRequest(fd); ++onConnection) {
+                ++requests_;
+                if (onConnection > 0) {
+                    const linger reset{1, 0}; // closing now sends a reset
+                    ::setsockopt(fd, SOL_SOCKET, SO_LINGER, &reset, sizeof reset);
+                    break;
+                }
+                const std::string answer = "HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\nok";
+                if (::send(fd, answer.data(), answer.size(), MSG_NOSIGNAL) < 0) {
+                    break;
+                }
+            }
+            ::close(fd);
+        }
+    }
+
+    int listener_ = -1;
+    uint16_t port_ = 0;
+    std::atomic<bool> stop_{false};
+    std::atomic<int> requests_{0};
+    std::thread thread_;
+};
+
+TEST(HttpSession, NeverSendsARequestAgainWhenAKeptConnectionDiesBeforeTheAnswer)
+{
+    ResettingServer server;
+    ASSERT_NE(server.port(), 0);
+    plat::HttpSession session("Torvan");
+    Reader reader(session);
+    ASSERT_TRUE(session.connect("127.0.0.1", server.port()));
+    for (const char* verb : {"POST", "GET"}) {
+        ASSERT_TRUE(reader.start(verb, "/", kBatch, kServiceFlags));
+        const auto first = reader.wait();
+        ASSERT_TRUE(first.finished) << verb;
+        EXPECT_EQ(first.body, "ok");
+        const int before = server.requests();
+        // The kept connection is reset: this exchange fails and goes out only once.
+        ASSERT_TRUE(reader.start(verb, "/", kBatch, kServiceFlags));
+        const auto second = reader.wait();
+        EXPECT_TRUE(second.failed) << verb;
+        EXPECT_EQ(second.status, 0) << verb;
+        EXPECT_EQ(server.requests(), before + 1) << verb << " sent again behind the caller's back";
+    }
 }
 
 TEST(HttpSession, RefusesWhatWouldChangeTheRequest)

@@ -73,7 +73,8 @@ private:
 class HttpWorker;
 
 // A session with one server: one worker thread, one exchange at a time, connections kept
-// between exchanges when the request asks for it.
+// between exchanges when the request asks for it. A request goes out at most once: when a kept
+// connection dies before the answer, the exchange fails rather than being sent again.
 class HttpSession {
 public:
     using StatusCallback = std::function<void(HttpStatus)>;
