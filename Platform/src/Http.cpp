@@ -118,6 +118,7 @@ std::unique_ptr<HttpRequest> HttpSession::openRequest(std::string verb, std::str
     setup.maxBody = maxBody_;
     setup.connectMs = connectMs_;
     setup.stallMs = stallMs_;
+    setup.clock = clock_;
     auto exchange = std::make_shared<HttpExchange>(std::move(setup), callback_, worker_);
     open_ = exchange;
     return std::make_unique<HttpRequest>(std::move(exchange));
@@ -129,6 +130,8 @@ void HttpSession::setTimeouts(long connectMs, long stallMs) {
     connectMs_ = std::max(1L, connectMs);
     stallMs_ = std::max(1000L, stallMs);
 }
+
+void HttpSession::setClock(const Clock* clock) { clock_ = clock; }
 
 void HttpSession::setCertificateAuthorities(std::string file) {
     std::lock_guard guard(caLock);

@@ -23,6 +23,7 @@ struct HttpSetup {
     uint64_t maxBody = 0;
     long connectMs = 0;
     long stallMs = 0;
+    const Clock* clock = nullptr; // of the stall time; null: the machine's monotonic clock
 };
 
 // The state one request shares with the worker thread that runs it. The worker feeds it from

@@ -2,10 +2,11 @@
 
 #include "CurlGlobal.h"
 #include "HttpExchange.h"
+#include "plat/Clock.h"
 
 #include <curl/curl.h>
 
-#include <algorithm>
+#include <chrono>
 
 namespace plat {
 
@@ -25,6 +26,47 @@ size_t onWrite(char* data, size_t size, size_t count, void* user) {
     const size_t n = size * count;
     return exchange->onBody(data, n) ? n : 0;
 }
+
+// Times how long no byte of the request or the answer has moved. libcurl's own low-speed check
+// averages over a window of several seconds and so fails a stalled exchange late.
+class StallWatch {
+public:
+    StallWatch(const Clock* clock, long stallMs) : clock_(clock), stallMs_(stallMs), since_(now()) {}
+
+    // False once nothing has moved for the stall time.
+    [[nodiscard]] bool moving(CURL* easy) {
+        const int64_t at = now();
+        if (const curl_off_t bytes = moved(easy); bytes != bytes_) {
+            bytes_ = bytes;
+            since_ = at;
+        }
+        return at - since_ < stallMs_;
+    }
+
+private:
+    [[nodiscard]] int64_t now() const {
+        if (clock_ != nullptr) {
+            return clock_->milliseconds();
+        }
+        return std::chrono::duration_cast<std::chrono::milliseconds>(
+                   std::chrono::steady_clock::now().time_since_epoch()).count();
+    }
+
+    static curl_off_t moved(CURL* easy) {
+        curl_off_t up = 0;
+        curl_off_t down = 0;
+        long headers = 0;
+        curl_easy_getinfo(easy, CURLINFO_SIZE_UPLOAD_T, &up);
+        curl_easy_getinfo(easy, CURLINFO_SIZE_DOWNLOAD_T, &down);
+        curl_easy_getinfo(easy, CURLINFO_HEADER_SIZE, &headers);
+        return up + down + headers;
+    }
+
+    const Clock* clock_;
+    long stallMs_;
+    int64_t since_;
+    curl_off_t bytes_ = 0;
+};
 
 // Called before each request goes out on a connection. libcurl sends a request again on a fresh
 // connection when a kept one dies before the answer; the server may have acted on the first, so
@@ -84,8 +126,6 @@ void configure(CURL* easy, HttpExchange& exchange, CurlList& headers, int& sends
         }
     }
     curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, s.connectMs);
-    curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, 1L);
-    curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, std::max(1L, s.stallMs / 1000));
     curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, onHeader);
     curl_easy_setopt(easy, CURLOPT_HEADERDATA, &exchange);
     curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, onWrite);
@@ -120,6 +160,7 @@ void HttpWorker::perform(CURLM* multi, CURL* easy, HttpExchange& job) {
     int sends = 0;
     configure(easy, job, headers, sends);
     curl_multi_add_handle(multi, easy);
+    StallWatch stall(job.setup().clock, job.setup().stallMs);
     bool finished = false;
     bool ok = false;
     while (!finished && !job.isClosed() && !stopping()) {
@@ -131,6 +172,9 @@ void HttpWorker::perform(CURLM* multi, CURL* easy, HttpExchange& job) {
                 finished = true;
                 ok = msg->data.result == CURLE_OK;
             }
+        }
+        if (!finished && !stall.moving(easy)) {
+            finished = true; // stalled: the exchange fails
         }
         if (!finished) {
             curl_multi_poll(multi, nullptr, 0, kPollMs, nullptr);

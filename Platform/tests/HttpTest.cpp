@@ -1,5 +1,7 @@
 #include "plat/Http.h"
 
+#include "plat/Clock.h"
+
 #include "Service.h"
 #include "TestCertificates.h"
 
@@ -69,6 +71,10 @@ public:
     }
 
     [[nodiscard]] plat::HttpRequest* request() { return request_.get(); }
+    [[nodiscard]] bool ended() {
+        std::lock_guard guard(lock_);
+        return outcome_.finished || outcome_.failed;
+    }
 
 private:
     void onStatus(HttpStatus s) {
@@ -248,6 +254,29 @@ TEST_F(HttpAgainstService, ReportsAServerThatIsNotThereAsAFailureBeforeTheHeader
     EXPECT_TRUE(outcome.failed);
     EXPECT_EQ(outcome.status, 0);
     EXPECT_FALSE(outcome.length.has_value());
+}
+
+// The stall time is measured on the session's clock, here one that moves only when told to.
+TEST_F(HttpAgainstService, FailsAnExchangeOnceNothingHasMovedForTheStallTime)
+{
+    plat::VirtualClock stallClock;
+    session.setClock(&stallClock);
+    std::string error;
+    ASSERT_TRUE(service.command("slow 60000", error)) << error;
+    ASSERT_TRUE(reader.start("POST", "/?action=kelotalk&pad=0", kBatch, kServiceFlags));
+    const auto deadline = std::chrono::steady_clock::now() + kWait;
+    while (service.arrivals() == 0 && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(10ms);
+    }
+    ASSERT_EQ(service.arrivals(), 1u);
+    stallClock.advance(29'999);
+    std::this_thread::sleep_for(300ms); // several looks of the worker
+    EXPECT_FALSE(reader.ended()) << "failed before 30 s without a byte";
+    stallClock.advance(1);
+    const auto outcome = reader.wait();
+    EXPECT_TRUE(outcome.failed);
+    EXPECT_EQ(outcome.status, 0);
+    session.setClock(nullptr);
 }
 
 TEST_F(HttpAgainstService, StopsReportingOnceClosed)

@@ -9,6 +9,8 @@
 
 namespace plat {
 
+class Clock;
+
 // What the worker thread of an HTTP session reports while an exchange runs. The numbers are
 // the ones the transport above expects.
 enum class HttpStatus : uint32_t {
@@ -101,9 +103,13 @@ public:
 
     // A response body larger than this fails the exchange. 8 MiB unless set.
     void setMaxBodySize(uint64_t bytes);
-    // An exchange fails when connecting takes longer than connectMs, or when no byte moves for
-    // stallMs. 20 s and 30 s unless set.
+    // An exchange fails when connecting takes longer than connectMs, or when no byte of the
+    // request or the answer has moved for stallMs (looked at every 50 ms). 20 s and 30 s unless
+    // set; stallMs is at least 1000.
     void setTimeouts(long connectMs, long stallMs);
+    // The clock that times stallMs: the machine's monotonic clock unless set (null sets it
+    // back). It must outlive the exchanges that use it.
+    void setClock(const Clock* clock);
 
     // The file of certificate authorities that TLS trusts, for every session of the process.
     // Empty (the default unless $ZORVETTA_CA_FILE names one) means the system's authorities.
@@ -119,6 +125,7 @@ private:
     uint64_t maxBody_ = 8u << 20;
     long connectMs_ = 20000;
     long stallMs_ = 30000;
+    const Clock* clock_ = nullptr;
     std::weak_ptr<HttpExchange> open_;
 };
 
