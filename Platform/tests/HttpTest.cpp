@@ -1,6 +1,7 @@
 #include "plat/Http.h"
 
 #include "plat/Clock.h"
+#include "plat/MessageLoop.h"
 
 #include "Service.h"
 #include "TestCertificates.h"
@@ -11,7 +12,6 @@
 #include <atomic>
 #include <cctype>
 #include <chrono>
-#include <condition_variable>
 #include <filesystem>
 #include <mutex>
 #include <netinet/in.h>
@@ -42,7 +42,8 @@ struct Outcome {
 };
 
 // Reads an exchange the way the client's transport does: on each report the headers first,
-// then whatever the session holds, until the body ends or the exchange fails.
+// then whatever the session holds, until the body ends or the exchange fails. wait() runs the
+// message loop, which drives the exchange; a test that only sleeps leaves it to the backstop.
 class Reader {
 public:
     explicit Reader(plat::HttpSession& session) : session_(session) {
@@ -59,9 +60,24 @@ public:
     }
 
     [[nodiscard]] Outcome wait() {
+        std::atomic<bool> over{false};
+        std::thread watchdog([&over] {
+            const auto deadline = std::chrono::steady_clock::now() + kWait;
+            while (!over && std::chrono::steady_clock::now() < deadline) {
+                std::this_thread::sleep_for(5ms);
+            }
+            plat::postQuitMessage(0);
+        });
+        plat::Msg msg;
+        while (!ended() && plat::getMessage(msg)) {
+            plat::dispatchMessage(msg);
+        }
+        over = true;
+        watchdog.join();
+        while (plat::peekMessage(msg)) {
+        } // the quit messages of the reader and the watchdog
         std::unique_lock guard(lock_);
-        const bool ended = done_.wait_for(guard, kWait, [this] { return outcome_.finished || outcome_.failed; });
-        EXPECT_TRUE(ended) << "the exchange did not end in time";
+        EXPECT_TRUE(outcome_.finished || outcome_.failed) << "the exchange did not end in time";
         auto request = std::move(request_);
         const auto outcome = outcome_;
         guard.unlock();
@@ -111,12 +127,11 @@ private:
 
     void end(bool ok) {
         (ok ? outcome_.finished : outcome_.failed) = true;
-        done_.notify_all();
+        plat::postQuitMessage(0);
     }
 
     plat::HttpSession& session_;
     std::mutex lock_;
-    std::condition_variable done_;
     std::unique_ptr<plat::HttpRequest> request_;
     bool headersSeen_ = false;
     Outcome outcome_;

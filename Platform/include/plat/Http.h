@@ -11,7 +11,7 @@ namespace plat {
 
 class Clock;
 
-// What the worker thread of an HTTP session reports while an exchange runs. The numbers are
+// What an HTTP session reports while an exchange runs. The numbers are
 // the ones the transport above expects.
 enum class HttpStatus : uint32_t {
     // The server's connection went away before the exchange was over.
@@ -39,10 +39,11 @@ struct HttpAvailable {
     uint32_t bytes; // with Ok: bytes ready to read; 0 means the body has ended
 };
 
+class HttpConnections;
 class HttpExchange;
 
-// One open request. Its exchange runs on the session's worker thread; the query and read
-// operations below may be called from the status callback (that thread) or from any other.
+// One open request. The query and read operations below may be called from the status callback
+// or from any other thread.
 class HttpRequest {
 public:
     explicit HttpRequest(std::shared_ptr<HttpExchange> exchange);
@@ -72,11 +73,13 @@ private:
     std::shared_ptr<HttpExchange> exchange_;
 };
 
-class HttpWorker;
-
-// A session with one server: one worker thread, one exchange at a time, connections kept
-// between exchanges when the request asks for it. A request goes out at most once: when a kept
-// connection dies before the answer, the exchange fails rather than being sent again.
+// A session with one server: one exchange at a time, connections kept between exchanges when the
+// request asks for it. A request goes out at most once: when a kept connection dies before the
+// answer, the exchange fails rather than being sent again.
+//
+// Exchanges move on while the UI thread's message loop looks for messages or waits, which wakes
+// on their sockets; when the loop stays away longer than a moment, a platform thread moves them
+// on instead. Status reports therefore come from either thread, never inside send or close.
 class HttpSession {
 public:
     using StatusCallback = std::function<void(HttpStatus)>;
@@ -85,10 +88,10 @@ public:
     explicit HttpSession(std::string agent);
     HttpSession(const HttpSession&) = delete;
     HttpSession& operator=(const HttpSession&) = delete;
-    // Ends the exchange under way and the worker thread; never call it from the callback.
+    // Ends the exchange under way without a report; never call it from the callback.
     ~HttpSession();
 
-    // Set before the first request; called on the worker thread.
+    // Set before the first request; see the class comment for the thread it is called on.
     void setStatusCallback(StatusCallback callback);
 
     // The server of later requests. False for an empty host, a host text that is not a name or
@@ -117,7 +120,6 @@ public:
     [[nodiscard]] static std::string certificateAuthorities();
 
 private:
-    std::shared_ptr<HttpWorker> worker_;
     StatusCallback callback_;
     std::string agent_;
     std::string host_;
@@ -127,6 +129,7 @@ private:
     long stallMs_ = 30000;
     const Clock* clock_ = nullptr;
     std::weak_ptr<HttpExchange> open_;
+    std::shared_ptr<HttpConnections> connections_;
 };
 
 } // namespace plat
