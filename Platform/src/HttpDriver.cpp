@@ -214,9 +214,12 @@ void HttpDriver::start(std::shared_ptr<HttpExchange> exchange) {
         ++open_;
     }
     {
-        // The loop drives it at its next look; the backstop only if the loop stays away.
+        // The loop drives it at its next look; the backstop, when it sleeps for want of
+        // exchanges, only learns that there is one.
         std::lock_guard guard(backstopLock_);
-        backstopWake_.notify_all();
+        if (backstopIdle_) {
+            backstopWake_.notify_all();
+        }
     }
     MessageQueue::instance().wake();
 }
@@ -367,15 +370,19 @@ void HttpDriver::sleepOnSockets(int64_t timeoutMs, std::optional<uint64_t> seen)
         ::poll(fds.data(), fds.size(), static_cast<int>(sleepMs));
     }
     --sleepers_;
-    uint64_t count = 0;
-    (void)!::read(wakeFd_, &count, sizeof count);
+    if (fds.back().revents & POLLIN) {
+        uint64_t count = 0;
+        (void)!::read(wakeFd_, &count, sizeof count);
+    }
 }
 
 void HttpDriver::backstop() {
     std::unique_lock guard(backstopLock_);
     while (!stop_) {
         if (!busy()) {
+            backstopIdle_ = true;
             backstopWake_.wait(guard);
+            backstopIdle_ = false;
             continue;
         }
         if (steadyMs() - lastLoopDrive_.load() <= 2 * kLookMs) {

@@ -79,6 +79,7 @@ private:
     std::mutex backstopLock_;
     std::condition_variable backstopWake_;
     bool stop_ = false;
+    bool backstopIdle_ = false; // asleep until an exchange starts
     std::thread backstop_;
 };
 
