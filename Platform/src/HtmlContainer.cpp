@@ -61,6 +61,31 @@ constexpr int kDefaultFontSize = 14;
 constexpr const char* kDefaultFace = "Verdana";
 constexpr int kDpi = 96;
 
+// Elements that never hold others, and those whose end tag a page may leave out (the parser
+// closes them itself): neither makes a page nest deeper.
+bool isFlat(std::string_view name)
+{
+    static constexpr std::string_view names[] = {
+        "area", "base", "br", "col", "embed", "hr", "img", "input", "link", "meta", "param", "source", "track",
+        "wbr", "p", "li", "dt", "dd", "tr", "td", "th", "option", "optgroup", "thead", "tbody", "tfoot",
+        "colgroup", "html", "head", "body"};
+    return std::find(std::begin(names), std::end(names), name) != std::end(names);
+}
+
+// Elements whose content is text, not tags.
+bool holdsText(std::string_view name)
+{
+    return name == "script" || name == "style" || name == "textarea" || name == "title";
+}
+
+std::string tagName(std::string_view html, size_t& at)
+{
+    std::string name;
+    while (at < html.size() && std::isalnum(static_cast<unsigned char>(html[at])) && name.size() < 16)
+        name += static_cast<char>(std::tolower(static_cast<unsigned char>(html[at++])));
+    return name;
+}
+
 litehtml::context& pageContext()
 {
     static litehtml::context context = [] {
@@ -134,6 +159,39 @@ void HtmlContainer::draw(DeviceContext& dc, int width, int height)
 int HtmlContainer::pageHeight() const
 {
     return document_ ? document_->height() : 0;
+}
+
+bool HtmlContainer::fits(std::string_view html)
+{
+    size_t depth = 0;
+    size_t elements = 0;
+    size_t at = 0;
+    while ((at = html.find('<', at)) != std::string_view::npos) {
+        ++at;
+        if (html.substr(at, 3) == "!--") {
+            at = html.find("-->", at);
+            continue;
+        }
+        const bool closing = at < html.size() && html[at] == '/';
+        at += closing ? 1 : 0;
+        const std::string name = tagName(html, at);
+        const size_t end = html.find('>', at);
+        if (name.empty() || end == std::string_view::npos)
+            continue;
+        const bool selfClosed = html[end - 1] == '/';
+        at = end + 1;
+        if (closing) {
+            depth -= !isFlat(name) && depth > 0 ? 1 : 0;
+            continue;
+        }
+        if (++elements > maxElements)
+            return false;
+        if (!isFlat(name) && !selfClosed && ++depth > maxDepth)
+            return false;
+        if (holdsText(name))
+            at = html.find("</", at);
+    }
+    return true;
 }
 
 litehtml::uint_ptr HtmlContainer::create_font(const litehtml::tchar_t* faceName, int size, int weight,

@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace plat {
@@ -32,6 +33,13 @@ public:
     void draw(DeviceContext& dc, int width, int height);
     // The page's height as last laid out.
     [[nodiscard]] int pageHeight() const;
+
+    // Whether litehtml lays the page out in bounded time and memory: its work grows with the
+    // square of how deep elements lie inside one another, so deep or huge pages are refused. A
+    // linear look at the tags; elements whose end tag may be left out do not count as nesting.
+    [[nodiscard]] static bool fits(std::string_view html);
+    static constexpr size_t maxDepth = 256;
+    static constexpr size_t maxElements = 40000;
 
     // litehtml's questions and drawing requests.
     litehtml::uint_ptr create_font(const litehtml::tchar_t* faceName, int size, int weight,

@@ -111,8 +111,12 @@ std::string escaped(std::string_view text)
     return out;
 }
 
+void showMessage(Pane& pane, const std::string& heading, const std::string& detail);
+
 void showPage(Pane& pane, std::string html, std::filesystem::path folder = {})
 {
+    if (!HtmlContainer::fits(html))
+        return showMessage(pane, "Page not available", "The page is too complex to show.");
     pane.page = parseHtml(html);
     pane.html = std::move(html);
     pane.folder = std::move(folder);

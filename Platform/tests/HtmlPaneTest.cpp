@@ -382,4 +382,37 @@ TEST_F(HtmlPaneTest, DrawsPicturesFromThePagesFolderOnly)
     }
 }
 
+// Layout work grows with the square of the nesting: a page nested too deeply, or with too many
+// elements, is refused at once instead of holding the pane for minutes.
+TEST_F(HtmlPaneTest, RefusesPagesTooComplexToLayOut)
+{
+    struct Case {
+        const char* name;
+        std::string html;
+        bool shown;
+    };
+    std::string deep, many, loose;
+    for (int i = 0; i < 5000; ++i)
+        deep += "<div><b>";
+    for (int i = 0; i < 50000; ++i)
+        many += "<span>x</span>";
+    for (int i = 0; i < 400; ++i)
+        loose += "<p>para<br><img src=x><li>item<table><tr><td>cell</table><!-- <div> -->";
+    const Case cases[] = {
+        {"deep", deep + "x", false},
+        {"many elements", many, false},
+        {"end tags left out", "<ul>" + loose + "</ul>", true},
+        {"script text", "<script>" + std::string(3000, '<') + "div>" + "</script><p>after</p>", true},
+    };
+    for (const Case& c : cases) {
+        const std::string address = write("complex.html", c.html);
+        ASSERT_TRUE(navigate(address)) << c.name;
+        pumpUntilIdle();
+        if (c.shown)
+            EXPECT_EQ(HtmlPane::page(pane_)->title, "") << c.name;
+        else
+            EXPECT_EQ(shown(), "Page not available\nThe page is too complex to show.\n" + address) << c.name;
+    }
+}
+
 } // namespace
