@@ -294,6 +294,7 @@ TEST_F(HttpAgainstService, FailsAnExchangeOnceNothingHasMovedForTheStallTime)
     session.setClock(nullptr);
 }
 
+// This test never runs the message loop: the backstop thread drives its exchanges.
 TEST_F(HttpAgainstService, StopsReportingOnceClosed)
 {
     std::string error;
