@@ -21,8 +21,10 @@ namespace {
 std::atomic<HttpDriver*> made{nullptr}; // the driver, once made
 
 // The longest sleep while an exchange is open: how often stalls and closed exchanges are looked
-// for, and how long the message loop may stay away before the backstop thread drives.
+// for.
 constexpr int kLookMs = 50;
+// How long the message loop may stay away before the backstop thread drives.
+constexpr int kBackstopMs = 250;
 
 int64_t steadyMs() {
     return std::chrono::duration_cast<std::chrono::milliseconds>(
@@ -385,7 +387,7 @@ void HttpDriver::backstop() {
             backstopIdle_ = false;
             continue;
         }
-        if (steadyMs() - lastLoopDrive_.load() <= 2 * kLookMs) {
+        if (steadyMs() - lastLoopDrive_.load() <= kBackstopMs) {
             backstopWake_.wait_for(guard, std::chrono::milliseconds(kLookMs));
             continue;
         }

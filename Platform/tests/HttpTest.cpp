@@ -39,6 +39,7 @@ struct Outcome {
     std::optional<std::string> length;
     std::string body;
     std::vector<HttpStatus> reports;
+    bool reportedOnLoopThread = true; // every report came on the thread that ran the loop
 };
 
 // Reads an exchange the way the client's transport does: on each report the headers first,
@@ -55,6 +56,7 @@ public:
         std::lock_guard guard(lock_);
         outcome_ = {};
         headersSeen_ = false;
+        starter_ = std::this_thread::get_id();
         request_ = session_.openRequest(verb, path, "*/*", flags);
         return request_ && request_->send(headers, body);
     }
@@ -96,6 +98,7 @@ private:
     void onStatus(HttpStatus s) {
         std::lock_guard guard(lock_);
         outcome_.reports.push_back(s);
+        outcome_.reportedOnLoopThread = outcome_.reportedOnLoopThread && std::this_thread::get_id() == starter_;
         if (s == HttpStatus::ClosingConnection) {
             end(false);
             return;
@@ -134,6 +137,7 @@ private:
     std::mutex lock_;
     std::unique_ptr<plat::HttpRequest> request_;
     bool headersSeen_ = false;
+    std::thread::id starter_;
     Outcome outcome_;
 };
 
@@ -191,6 +195,7 @@ TEST_F(HttpAgainstService, DeliversTheWholeBodyWithItsStatusAndLength)
     EXPECT_NE(outcome.body.find("<breakTimerConfigResponse warning=\"3600\" shutdown=\"120\"/>"),
               std::string::npos);
     EXPECT_EQ(outcome.reports.front(), HttpStatus::RequestComplete);
+    EXPECT_TRUE(outcome.reportedOnLoopThread) << "the answer wakes the loop's own thread, no other between";
 }
 
 TEST_F(HttpAgainstService, RunsOneExchangeAfterTheOtherOnTheSameSession)
