@@ -58,8 +58,8 @@ protected:
         return sendMessage(pane_, DTM_NAVIGATE, 0, reinterpret_cast<LPARAM>(address.c_str())) == 1;
     }
     std::string shown() const { return HtmlPane::page(pane_)->plainText(); }
-    // Dispatches messages until the pane no longer says it is loading (real time: the fetch runs
-    // on its own thread).
+    // Dispatches messages until the pane no longer says it is loading (real time: the fetch moves
+    // on as the loop looks for messages).
     void waitForPage()
     {
         auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
