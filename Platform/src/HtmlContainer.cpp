@@ -219,7 +219,8 @@ litehtml::uint_ptr HtmlContainer::create_font(const litehtml::tchar_t* faceName,
         fm->x_height = std::max(1, font->glyph(U'x').top);
         fm->draw_spaces = description.italic || decoration != 0;
     }
-    fonts_.push_back(std::move(font));
+    fonts_.push_back({std::move(font), (decoration & litehtml::font_decoration_linethrough) != 0,
+                      (decoration & litehtml::font_decoration_overline) != 0});
     return fonts_.size();
 }
 
@@ -230,22 +231,36 @@ void HtmlContainer::delete_font(litehtml::uint_ptr)
 
 int HtmlContainer::text_width(const litehtml::tchar_t* text, litehtml::uint_ptr font)
 {
-    if (font == 0 || font > fonts_.size() || !text)
-        return 0;
-    return fonts_[font - 1]->textWidth(text);
+    const PageFont* f = fontOf(font);
+    return f && text ? f->font->textWidth(text) : 0;
 }
 
 void HtmlContainer::draw_text(litehtml::uint_ptr hdc, const litehtml::tchar_t* text, litehtml::uint_ptr font,
                               litehtml::web_color color, const litehtml::position& pos)
 {
-    if (font == 0 || font > fonts_.size() || !text || color.alpha == 0)
+    const PageFont* f = fontOf(font);
+    if (!f || !text || color.alpha == 0)
         return;
     DeviceContext& dc = contextOf(hdc);
-    dc.selectFont(fonts_[font - 1].get());
+    dc.selectFont(f->font.get());
     dc.setTextColor(colorOf(color));
     dc.setBkMode(BkMode::Transparent);
     Rect box = rectOf(pos);
     dc.drawText(text, box, DT_SINGLELINE | DT_NOCLIP | DT_NOPREFIX);
+    const TextMetrics& m = f->font->metrics();
+    const int thickness = f->font->underlineThickness();
+    const int width = f->font->textWidth(text);
+    if (f->lineThrough) {
+        const int middle = pos.y + m.ascent - std::max(1, f->font->glyph(U'x').top) / 2;
+        fill(dc, {pos.x, middle, pos.x + width, middle + thickness}, color);
+    }
+    if (f->overline)
+        fill(dc, {pos.x, pos.y, pos.x + width, pos.y + thickness}, color);
+}
+
+const HtmlContainer::PageFont* HtmlContainer::fontOf(litehtml::uint_ptr handle) const
+{
+    return handle > 0 && handle <= fonts_.size() ? &fonts_[handle - 1] : nullptr;
 }
 
 int HtmlContainer::pt_to_px(int pt) const

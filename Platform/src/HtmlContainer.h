@@ -82,7 +82,15 @@ private:
     void applyClip();
 
     std::filesystem::path folder_;
-    std::vector<std::unique_ptr<Font>> fonts_; // litehtml's font handle is the index plus one
+    // A font litehtml asked for, with the lines our fonts do not draw themselves.
+    struct PageFont {
+        std::unique_ptr<Font> font;
+        bool lineThrough = false;
+        bool overline = false;
+    };
+    [[nodiscard]] const PageFont* fontOf(litehtml::uint_ptr handle) const;
+
+    std::vector<PageFont> fonts_; // litehtml's font handle is the index plus one
     std::map<std::string, std::optional<Surface>> pictures_;
     std::vector<Rect> clips_;
     DeviceContext* dc_ = nullptr; // the context of the draw under way
