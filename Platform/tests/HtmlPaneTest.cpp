@@ -354,6 +354,19 @@ TEST_F(HtmlPaneTest, AppliesThePagesOwnStyles)
     EXPECT_FALSE(inkedRows().empty());
     paint("<p style='display: none'>hidden</p><script>document.write('x')</script>");
     EXPECT_TRUE(inkedRows().empty()) << "nothing hidden or scripted is drawn";
+    // The inked pixels of the fullest row: a line through the words fills one across.
+    auto fullestRow = [&] {
+        const Surface* surface = windowSurface(pane_);
+        long most = 0;
+        for (int y = 1; y < surface->height - 1; ++y)
+            most = std::max<long>(most, std::count_if(surface->row(y) + 1, surface->row(y) + surface->width - 1,
+                                                      [](uint32_t p) { return (p & 0x00FFFFFFu) != 0x00FFFFFFu; }));
+        return most;
+    };
+    paint("<p>mmmm mmmm</p>");
+    const long plain = fullestRow();
+    paint("<p><s>mmmm mmmm</s></p>");
+    EXPECT_GT(fullestRow(), plain) << "struck through";
 }
 
 TEST_F(HtmlPaneTest, LaysTableCellsOutSideBySide)
