@@ -195,6 +195,28 @@ INSTANTIATE_TEST_SUITE_P(Table, ServiceClientFaults, ::testing::Values(
         return name;
     });
 
+// A batch may hold purchases and new accounts: when the kept connection dies before the answer,
+// the batch is not sent again behind the user's back; its requests fail as in any failed exchange.
+TEST_F(ServiceClientFixture, ReachesTheServiceOnceWhenTheKeptConnectionDiesBeforeTheAnswer)
+{
+    client()->setUserId("U1");
+    ASSERT_TRUE(queueBreakTimer("warm-up"));
+    ASSERT_TRUE(waitForResults(1));
+    fault("drop");
+    ASSERT_TRUE(queueUpgrade("dropped"));
+    ASSERT_TRUE(waitForResults(2));
+    plat::pumpUntilIdle();
+    EXPECT_EQ(service->arrivals(), 2u);
+    ASSERT_EQ(results.size(), 2u);
+    EXPECT_EQ(results[1].tag, "dropped");
+    EXPECT_FALSE(results[1].success);
+    EXPECT_EQ(results[1].errorCode, KeloService::ERROR_NETWORK);
+    ASSERT_TRUE(queueIcon("after"));
+    ASSERT_TRUE(waitForResults(3));
+    EXPECT_TRUE(results[2].success);
+    EXPECT_EQ(service->arrivals(), 3u);
+}
+
 // Sign-in through the carrier's Vending object.
 class SignIn : public ServiceClientFixture {
 protected:

@@ -16,10 +16,11 @@ class HttpSession;
 enum class HttpStatus : uint32_t;
 } // namespace plat
 
-// One HTTP exchange at a time with one server. The platform reports progress on its worker
-// thread; Network drives its state from those reports, reads the whole body into one buffer and
-// posts EVENT_REQUEST_COMPLETE or EVENT_REQUEST_FAILED to the main window. The UI thread then
-// takes the body with getLastRequestBuffer, or returns a failed transport to idle with
+// One HTTP exchange at a time with one server. The platform reports progress from the UI
+// thread's message loop, or from a thread of its own while the loop is away; Network drives its
+// state from those reports, reads the whole body into one buffer and posts
+// EVENT_REQUEST_COMPLETE or EVENT_REQUEST_FAILED to the main window. The UI thread then takes
+// the body with getLastRequestBuffer, or returns a failed transport to idle with
 // resetAfterFailure. Port 33443 selects TLS with the server's certificate checked in full.
 class Network {
 public:
