@@ -278,6 +278,8 @@ Registry::LoadReport RegistryStore::open(const std::filesystem::path& file, std:
             problem = std::string("the store cannot be written: ") + sqlite3_errmsg(db_);
         }
         close();
+        keys.clear();
+        values.clear();
         if (attempt == 1 || check != Check::Damaged) {
             report.message = problem;
             report.result = Registry::LoadResult::Failed;
