@@ -5,6 +5,7 @@
 #include "KeloEvent.h"
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -57,6 +58,9 @@ public:
     int measureBitRate(const std::string& path);
 
     [[nodiscard]] int getStatus() const { return state_.load(); }
+    // Waits until no exchange is under way (it completed, failed or never started) or the limit
+    // has passed; true when none is under way. Any thread.
+    [[nodiscard]] bool waitForEnd(std::chrono::milliseconds limit) const;
     [[nodiscard]] bool isSecure() const { return secure_; }
     [[nodiscard]] bool isConnected() const { return connected_; }
     [[nodiscard]] bool isMeasuring() const { return measuring_.load(); }
