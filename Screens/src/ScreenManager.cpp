@@ -1,15 +1,35 @@
 #include "ScreenManager.h"
 
+#include "DataWarningScreen.h"
+#include "GuideScreen.h"
+#include "HelpScreen.h"
+#include "MainMenuScreen.h"
 #include "Screen.h"
+#include "SettingsScreen.h"
+#include "SplashScreen.h"
 
 #include <array>
 
 namespace {
 
-// One row per screen type; a screen joins when its class is built.
-std::array<ScreenManager::Constructor, ScreenManager::count>& constructorTable()
+using Table = std::array<ScreenManager::Constructor, ScreenManager::count>;
+
+Table madeTable()
 {
-    static std::array<ScreenManager::Constructor, ScreenManager::count> table{};
+    Table table{};
+    table[SCREEN_GUIDE] = GuideScreen::make;
+    table[SCREEN_SPLASH] = SplashScreen::make;
+    table[SCREEN_HELP] = HelpScreen::make;
+    table[SCREEN_MAIN_MENU] = MainMenuScreen::make;
+    table[SCREEN_DATA_WARNING] = DataWarningScreen::make;
+    table[SCREEN_SETTINGS] = SettingsScreen::make;
+    return table;
+}
+
+// One row per screen type.
+Table& constructorTable()
+{
+    static Table table = madeTable();
     return table;
 }
 
