@@ -13,3 +13,5 @@ find_library(LITEHTML_LIBRARY litehtml REQUIRED)
 add_library(litehtml::litehtml UNKNOWN IMPORTED)
 set_target_properties(litehtml::litehtml PROPERTIES
   IMPORTED_LOCATION "${LITEHTML_LIBRARY}" INTERFACE_INCLUDE_DIRECTORIES "${LITEHTML_INCLUDE_DIR}")
+pkg_check_modules(GSTREAMER REQUIRED IMPORTED_TARGET gstreamer-1.0 gstreamer-app-1.0)
+pkg_check_modules(GSTRTSPSERVER REQUIRED IMPORTED_TARGET gstreamer-rtsp-server-1.0)

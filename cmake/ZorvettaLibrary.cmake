@@ -28,10 +28,19 @@ function(zorvetta_tests target dir)
     return()
   endif()
   add_executable(${target} ${tests})
+  zorvetta_leak_suppressions(${target})
   target_link_libraries(${target} PRIVATE ${ARGN} GTest::gtest GTest::gmock GTest::gtest_main Threads::Threads)
   target_include_directories(${target} PRIVATE ${dir})
   target_compile_definitions(${target} PRIVATE
     ZORVETTA_SOURCE_DIR="${PROJECT_SOURCE_DIR}" ZORVETTA_BINARY_DIR="${PROJECT_BINARY_DIR}")
   gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "ZORVETTA_TEST=1")
+endfunction()
+
+# zorvetta_leak_suppressions(TARGET): in a sanitizer build, the leak checker of the program skips
+# what the media libraries keep for the whole process.
+function(zorvetta_leak_suppressions target)
+  if(ZORVETTA_SANITIZE)
+    target_sources(${target} PRIVATE ${PROJECT_SOURCE_DIR}/cmake/LeakSuppressions.cpp)
+  endif()
 endfunction()

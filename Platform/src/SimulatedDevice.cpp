@@ -187,6 +187,18 @@ void writeProviderEntries(const DeviceProfile& profile)
         std::fprintf(stderr, "device: the HTTP provider entries could not be written\n");
 }
 
+// The media player's skin setting as an installed phone holds it, written when it is missing.
+void seedMediaPlayerSkin(const DeviceProfile& profile)
+{
+    if (profile.mediaPlayerSkin.empty())
+        return;
+    auto key = RegistryKey::create(RegistryRoot::LocalMachine, MEDIA_PLAYER_SKINS_KEY);
+    if (key && key->getString(MEDIA_PLAYER_SKIN_VALUE))
+        return;
+    if (!key || !key->setString(MEDIA_PLAYER_SKIN_VALUE, profile.mediaPlayerSkin))
+        std::fprintf(stderr, "device: the media player's skin setting could not be written\n");
+}
+
 } // namespace
 
 namespace device {
@@ -209,6 +221,7 @@ void configureLocked(State& s, const DeviceProfile& profile)
     s.smsHandles.clear();
     writeStatusWord(profile.statusWord());
     writeProviderEntries(profile);
+    seedMediaPlayerSkin(profile);
 }
 
 std::vector<std::string> loadLocked(State& s)

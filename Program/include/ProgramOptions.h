@@ -13,6 +13,7 @@ struct ProgramOptions {
     bool headless = false;
     std::optional<std::string> framesDir; // where headless frames go, as PNG files
     std::optional<std::string> inputFile; // the scripted input of a headless run
+    bool realMedia = true;                // the real media engine, else the simulated one
 
     // The options of argv[1..], or the reason they are refused.
     struct Parsed;

@@ -7,6 +7,7 @@
 #include "ScriptedInput.h"
 #include "plat/Display.h"
 #include "plat/FileSystem.h"
+#include "plat/MediaPlayer.h"
 #include "plat/MessageLoop.h"
 #include "plat/Messages.h"
 #include "plat/Presentation.h"
@@ -80,6 +81,17 @@ int refuse(const std::string& error, int code)
     return code;
 }
 
+// The real media engine when asked for and it can start; else the simulated one, said once.
+void chooseMediaEngine(bool real)
+{
+    std::string why;
+    if (real && plat::selectMediaEngine(plat::MediaEngine::Real, &why))
+        return;
+    if (real)
+        std::cerr << "zorvetta: the media engine cannot start (" << why << "); playing simulated media\n";
+    (void)plat::selectMediaEngine(plat::MediaEngine::Simulated);
+}
+
 } // namespace
 
 int runZorvetta(const std::vector<std::string>& arguments)
@@ -115,6 +127,7 @@ int runZorvetta(const std::vector<std::string>& arguments)
         if (std::string error = FrameWriter::start(*options.framesDir); !error.empty())
             return refuse(error, badArgument);
     }
+    chooseMediaEngine(options.realMedia);
     SignalWatcher signals;
     if (!options.headless && !plat::startPresentation(plat::PresentationKind::Desktop))
         return refuse(noDisplayText, noDisplay);

@@ -36,7 +36,8 @@ std::string ProgramOptions::usage()
            "                                  ENTER, BACK or a digit\n"
            "                      tap X Y     touch the display at X, Y\n"
            "                      # ...       a comment\n"
-           "                    after the last step the run goes on until it is closed\n";
+           "                    after the last step the run goes on until it is closed\n"
+           "  --media ENGINE    real (default) plays streams, simulated plays a test picture\n";
 }
 
 ProgramOptions::Parsed ProgramOptions::parse(const std::vector<std::string>& arguments)
@@ -71,6 +72,15 @@ ProgramOptions::Parsed ProgramOptions::parse(const std::vector<std::string>& arg
             if (!file)
                 return result;
             options.inputFile = *file;
+        } else if (argument == "--media") {
+            const std::string* engine = value("an engine");
+            if (!engine)
+                return result;
+            if (*engine != "real" && *engine != "simulated") {
+                result.error = "unknown media engine '" + *engine + "': use real or simulated";
+                return result;
+            }
+            options.realMedia = *engine == "real";
         } else if (argument == "--size") {
             const std::string* size = value("a size WxH");
             if (!size)

@@ -15,6 +15,9 @@ TEST(ProgramOptionsTest, AcceptedArguments)
     EXPECT_FALSE(none.options.headless);
     EXPECT_EQ(none.options.width, 240);
     EXPECT_EQ(none.options.height, 320);
+    EXPECT_TRUE(none.options.realMedia);
+    EXPECT_FALSE(ProgramOptions::parse({"--media", "simulated"}).options.realMedia);
+    EXPECT_TRUE(ProgramOptions::parse({"--media", "real"}).options.realMedia);
 
     ProgramOptions::Parsed all =
         ProgramOptions::parse({"--root", "/tmp/r", "--size", "320x240", "--headless", "--frames", "out", "--help"});
@@ -49,6 +52,8 @@ TEST(ProgramOptionsTest, RefusedArguments)
         {{"--root", ""}, "--root needs a directory"},
         {{"--frames", "out"}, "--frames needs --headless"},
         {{"--headless", "--frames"}, "--frames needs a directory"},
+        {{"--media", "fake"}, "unknown media engine 'fake'"},
+        {{"--media"}, "--media needs an engine"},
         {{"--verbose"}, "unknown argument '--verbose'"},
         {{"extra"}, "unknown argument 'extra'"},
     };

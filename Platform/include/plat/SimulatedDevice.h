@@ -15,6 +15,10 @@
 
 namespace plat {
 
+// Where the phone's media player keeps the skin file it takes its look from (machine registry).
+inline constexpr const char* MEDIA_PLAYER_SKINS_KEY = "Software\\Microsoft\\MediaPlayer\\Skins";
+inline constexpr const char* MEDIA_PLAYER_SKIN_VALUE = "OCXSkin";
+
 // A platform step the simulated device can be told to fail.
 enum class DeviceStep {
     LineInitialize,   // Telephony::initialize
@@ -69,6 +73,9 @@ struct DeviceProfile {
     bool coverage = true;
     bool roaming = false;
     CallState call = CallState::Idle;
+    // The media player's skin file setting (MEDIA_PLAYER_SKIN_VALUE), written when the registry
+    // has none; empty writes nothing.
+    std::string mediaPlayerSkin = "\\Windows\\Skins\\System.skn";
     std::set<DeviceStep> failures;
 
     // The phone status word the profile's radio, coverage, roaming and call state make.

@@ -76,6 +76,12 @@ void Responder::reset() {
     subscribed_ = {fixtures_.subscriptions().begin(), fixtures_.subscriptions().end()};
 }
 
+void Responder::setMediaBases(std::string clips, std::string live) {
+    std::lock_guard guard(lock_);
+    clipsBase_ = std::move(clips);
+    liveBase_ = std::move(live);
+}
+
 std::vector<std::string> Responder::subscriptions() const {
     std::lock_guard guard(lock_);
     return {subscribed_.begin(), subscribed_.end()};
@@ -103,6 +109,8 @@ Responder::Answer Responder::respond(std::string_view requestXml, const std::vec
         vars.setNumber("start", scheduleStart_);
         vars.set("userId", batch.attribute("userId").value());
         vars.set("sessionId", batch.attribute("sessionId").value());
+        vars.set("clips", clipsBase_);
+        vars.set("live", liveBase_);
         size_t answers = 0;
         const Fault* limit = findFault(faults, Fault::Kind::Answers, "*");
         for (auto request : batch.children("request")) {

@@ -34,6 +34,8 @@ public:
                                  int64_t now);
     // Back to the state at start: no ids issued, the fixture subscriptions.
     void reset();
+    // Where stream addresses of the fixtures point: ${clips} and ${live} ("scheme://host:port").
+    void setMediaBases(std::string clips, std::string live);
 
     [[nodiscard]] std::vector<std::string> subscriptions() const;
 
@@ -60,6 +62,8 @@ private:
 
     Fixtures fixtures_;
     int64_t scheduleStart_;
+    std::string clipsBase_ = "http://127.0.0.1:8554";
+    std::string liveBase_ = "rtsp://127.0.0.1:8554";
     std::map<int, std::string> iconCache_; // base64 PNG by icon id
     mutable std::mutex lock_;
     int sessions_ = 0;

@@ -1,5 +1,6 @@
 #include "Service.h"
 
+#include "MediaServer.h"
 #include "RecordingServer.h"
 #include "Responder.h"
 
@@ -149,6 +150,23 @@ bool Service::start(std::string& error) {
     }
     const int64_t scheduleStart = now() / 3600 * 3600 - 7200;
     responder_ = std::make_unique<Responder>(std::move(*fixtures), scheduleStart);
+    if (!options_.mediaDir.empty()) {
+        std::vector<std::string> channels;
+        std::error_code ignored;
+        for (const auto& file : std::filesystem::directory_iterator(options_.fixtures / "channels", ignored)) {
+            std::ifstream in(file.path());
+            std::stringstream text;
+            text << in.rdbuf();
+            for (std::string& name : MediaServer::channelsIn(text.str())) {
+                channels.push_back(std::move(name));
+            }
+        }
+        media_ = std::make_unique<MediaServer>();
+        if (!media_->start(options_.mediaDir, channels, error)) {
+            return false;
+        }
+        responder_->setMediaBases(media_->clipsBase(), media_->liveBase());
+    }
     if (secure()) {
         server_ = std::make_unique<httplib::SSLServer>(options_.certFile.c_str(), options_.keyFile.c_str());
     } else {
@@ -192,6 +210,9 @@ void Service::stop() {
     }
     if (thread_.joinable()) {
         thread_.join();
+    }
+    if (media_) {
+        media_->stop();
     }
 }
 

@@ -23,6 +23,7 @@ struct Response;
 
 namespace kelosvc {
 
+class MediaServer;
 class Responder;
 
 struct Options {
@@ -36,6 +37,7 @@ struct Options {
     int keepAliveSeconds = 5;
     size_t bitRateBytes = 204800;            // size of the bit-rate test file
     size_t bitRateBytesPerSecond = 100000;   // pace of its download
+    std::filesystem::path mediaDir;          // set: clips made there and live channels served
 };
 
 // One request as the service received it.
@@ -73,6 +75,8 @@ public:
     [[nodiscard]] bool secure() const { return !options_.certFile.empty(); }
     // "host:port" as the client's HOST setting takes it.
     [[nodiscard]] std::string hostAndPort() const;
+    // The media servers when they run (Options::mediaDir), else null.
+    [[nodiscard]] const MediaServer* media() const { return media_.get(); }
 
     // Fault commands, one per line; false with the reason when one is not understood.
     [[nodiscard]] bool command(std::string_view commands, std::string& error);
@@ -95,6 +99,7 @@ private:
 
     Options options_;
     std::unique_ptr<Responder> responder_;
+    std::unique_ptr<MediaServer> media_;
     std::unique_ptr<httplib::Server> server_;
     std::thread thread_;
     int port_ = 0;

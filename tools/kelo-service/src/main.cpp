@@ -1,11 +1,13 @@
 // The Kelotalk test service as a program, for running the client by hand:
 //   kelo-service --fixtures DIR [--host 127.0.0.1] [--port N] [--port-file FILE]
-//                [--tls CERT KEY] [--log FILE] [--epoch SECONDS]
+//                [--tls CERT KEY] [--log FILE] [--epoch SECONDS] [--media DIR]
+// With --media it also makes its clips in DIR and serves them and the live channels.
 // It serves until it is interrupted.
 //   kelo-service --make-certs DIR
 // makes the test certificates in DIR, among them a test authority (authority.crt) and a
 // certificate for localhost signed by it (localhost.crt, localhost.key), for serving HTTPS to a
 // client told to trust that authority.
+#include "MediaServer.h"
 #include "Service.h"
 #include "TestCertificates.h"
 
@@ -23,7 +25,7 @@ void onSignal(int) { interrupted = 1; }
 
 int usage() {
     std::cerr << "usage: kelo-service --fixtures DIR [--host H] [--port N] [--port-file FILE]"
-                 " [--tls CERT KEY] [--log FILE] [--epoch SECONDS]\n"
+                 " [--tls CERT KEY] [--log FILE] [--epoch SECONDS] [--media DIR]\n"
                  "       kelo-service --make-certs DIR\n";
     return 2;
 }
@@ -57,6 +59,8 @@ int main(int argc, char** argv) {
             options.keyFile = argv[++i];
         } else if (arg == "--log" && hasValue) {
             options.logFile = argv[++i];
+        } else if (arg == "--media" && hasValue) {
+            options.mediaDir = argv[++i];
         } else if (arg == "--epoch" && hasValue) {
             options.epoch = std::atoll(argv[++i]);
         } else {
@@ -77,6 +81,10 @@ int main(int argc, char** argv) {
     }
     std::cout << "kelo-service: serving " << (service.secure() ? "https" : "http") << "://"
               << service.hostAndPort() << " from " << options.fixtures.string() << std::endl;
+    if (const kelosvc::MediaServer* media = service.media()) {
+        std::cout << "kelo-service: clips at " << media->clipsBase() << "/clips/, live channels at "
+                  << media->liveBase() << "/live/" << std::endl;
+    }
     std::signal(SIGINT, onSignal);
     std::signal(SIGTERM, onSignal);
     while (!interrupted) {

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace httplib {
+class Server;
+}
+
+namespace kelosvc {
+
+// The service's media, made at start from a test pattern: short clips (a few seconds of moving
+// colour bars with a tone, Ogg Theora and Vorbis, a few tens of kilobytes) served over plain HTTP
+// at /clips/<name>, and live channels (moving bars, a tone) over RTSP at /live/<channel>, both on
+// loopback.
+class MediaServer {
+public:
+    // The clips made at start.
+    static constexpr const char* clipNames[] = {"welcome.ogv"};
+    static constexpr int clipSeconds = 3;
+    static constexpr int clipFramesPerSecond = 15;
+    static constexpr int clipWidth = 160;
+    static constexpr int clipHeight = 120;
+
+    MediaServer();
+    ~MediaServer();
+    MediaServer(const MediaServer&) = delete;
+    MediaServer& operator=(const MediaServer&) = delete;
+
+    // Makes the clips in dir (made when missing) and starts both servers with the named live
+    // channels; false with the reason.
+    [[nodiscard]] bool start(const std::filesystem::path& dir, const std::vector<std::string>& channels,
+                             std::string& error);
+    // The live channel names that fixture texts use in "${live}/live/<channel>".
+    [[nodiscard]] static std::vector<std::string> channelsIn(const std::string& text);
+    void stop();
+
+    // "http://127.0.0.1:port" and "rtsp://127.0.0.1:port".
+    [[nodiscard]] std::string clipsBase() const;
+    [[nodiscard]] std::string liveBase() const;
+
+    // Writes a clip of the test pattern to path; false with the reason.
+    [[nodiscard]] static bool makeClip(const std::filesystem::path& path, std::string& error);
+
+private:
+    struct Rtsp;
+    std::unique_ptr<httplib::Server> http_;
+    std::thread httpThread_;
+    int httpPort_ = 0;
+    std::unique_ptr<Rtsp> rtsp_;
+};
+
+} // namespace kelosvc
