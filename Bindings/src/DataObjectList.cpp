@@ -1,7 +1,5 @@
 #include "DataObjectList.h"
 
-#include <cstring>
-
 #include "AbstractDataObject.h"
 
 DataObjectList::DataObjectList() : AbstractList(sizeof(AbstractDataObject*)) {}
@@ -27,14 +25,4 @@ AbstractList* DataObjectList::cloneAbstractList() const
 void DataObjectList::add(AbstractDataObject* object)
 {
     appendElement(&object);
-}
-
-AbstractDataObject* DataObjectList::get(unsigned index) const
-{
-    if (!checkBounds(index)) {
-        return nullptr;
-    }
-    AbstractDataObject* element;
-    std::memcpy(&element, slot(index), sizeof element);
-    return element;
 }

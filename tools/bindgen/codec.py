@@ -113,10 +113,10 @@ def _marshaller(schema):
         else:
             body = _element_body(schema, t, False)
         _method(decls_private, defs, "Marshaller", "void", f"write{t.name}",
-                f"const {t.name}* object, const char* name", ["if (object == nullptr) {", "    return;", "}", *body])
+                f"const {t.name}* object, XmlName name", ["if (object == nullptr) {", "    return;", "}", *body])
     for t in family:
         base = _is_family_base(schema, t)
-        params = f"const {t.name}* object, const char* name" + ("" if base else ", bool withType")
+        params = f"const {t.name}* object, XmlName name" + ("" if base else ", bool withType")
         _method(decls_private, defs, "Marshaller", "void", f"convert{t.name}", params,
                 _element_body(schema, t, not base))
     friends = [f"friend class {t.name};" for t in family] + ["friend class ProtocolTestAccess;"]
