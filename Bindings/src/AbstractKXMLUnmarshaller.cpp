@@ -57,7 +57,7 @@ void AbstractKXMLUnmarshaller::parseFailed()
 
 bool AbstractKXMLUnmarshaller::readParseEvent()
 {
-    current.reset();
+    parser.recycle(std::move(current));
     current = parser.read();
     if (!current) {
         parseFailed();
@@ -86,6 +86,7 @@ bool AbstractKXMLUnmarshaller::nextStartTag()
             readParseEvent();
             currentType = ParseEventType::StartTag;
             currentName = current->getName();
+            currentNameLength = std::strlen(currentName);
             ++depth;
             return true;
         default:
@@ -129,6 +130,7 @@ const char* AbstractKXMLUnmarshaller::readString()
             readParseEvent();
             currentType = ParseEventType::Text;
             currentName = nullptr;
+            currentNameLength = 0;
             return current->getText();
         default:
             readParseEvent();

@@ -6,8 +6,10 @@ DataObjectList::DataObjectList() : AbstractList(sizeof(AbstractDataObject*)) {}
 
 DataObjectList::~DataObjectList()
 {
-    for (unsigned i = 0; i < length; ++i) {
-        delete get(i);
+    // Last first: the allocator hands freed blocks out again last in, first out, so a list read
+    // again next gets them back in the order of their addresses.
+    for (unsigned i = length; i > 0; --i) {
+        delete get(i - 1);
     }
 }
 
