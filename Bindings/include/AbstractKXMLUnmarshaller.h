@@ -85,6 +85,8 @@ protected:
 
 private:
     void parseFailed();
+    // Passes over character data that is not needed, without making events of it.
+    void skipCharacterData();
 
     std::string errorText;
     // Elements entered and not yet left.

@@ -41,6 +41,9 @@ public:
     // of its kind reuses its storage instead of allocating. Events not made by this parser's
     // class are simply deleted.
     void recycle(std::unique_ptr<ParseEvent> event);
+    // When the next event is character data outside CDATA that ends well, passes over it
+    // without making it and answers true; otherwise changes nothing and answers false.
+    bool skipCharacterData();
 
     // The result of the last peek: NoError, or why it failed; 0 before the first peek.
     int getParseError() const { return parseError; }

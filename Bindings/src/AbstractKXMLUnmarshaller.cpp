@@ -66,9 +66,18 @@ bool AbstractKXMLUnmarshaller::readParseEvent()
     return true;
 }
 
+void AbstractKXMLUnmarshaller::skipCharacterData()
+{
+    while (parser.skipCharacterData()) {
+        // As if the text had been taken: the event that was current is over.
+        parser.recycle(std::move(current));
+    }
+}
+
 bool AbstractKXMLUnmarshaller::nextStartTag()
 {
     for (;;) {
+        skipCharacterData();
         const ParseEvent* next = parser.peek();
         if (next == nullptr) {
             parseFailed();
@@ -100,7 +109,7 @@ void AbstractKXMLUnmarshaller::skipToEndTag()
 {
     // Nested elements are counted, not recursed into, so any depth costs no stack.
     size_t nested = 0;
-    while (readParseEvent()) {
+    for (skipCharacterData(); readParseEvent(); skipCharacterData()) {
         const ParseEventType type = current->getType();
         if (type == ParseEventType::StartTag) {
             ++nested;

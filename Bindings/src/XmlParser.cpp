@@ -228,6 +228,19 @@ void XmlParser::recycle(std::unique_ptr<ParseEvent> event)
     }
 }
 
+bool XmlParser::skipCharacterData()
+{
+    if (pending || closePending || atEnd() || current() == '<') {
+        return false;
+    }
+    const TextRun run = scanTextRun(text + position);
+    if (*run.end == '\0') {
+        return false;  // left for peek, which reports it
+    }
+    position = static_cast<size_t>(run.end - text);
+    return true;
+}
+
 std::unique_ptr<ParseEvent> XmlParser::makeText(ParseEventType type, const char* begin, size_t n)
 {
     std::unique_ptr<ParseEvent> event = spareText ? std::move(spareText) : std::make_unique<ParseEvent>(type);

@@ -199,3 +199,23 @@ TEST(XmlParser, AttributeLookupGivesTheFirstOfARepeatedName)
     EXPECT_EQ(tag->getAttribute("A"), nullptr);
     EXPECT_EQ(static_cast<StartTag&>(*tag).getAttributeCount(), 3u);
 }
+
+// Passing over text leaves every other event, and a text that runs into the end, to peek.
+TEST(XmlParser, SkippingCharacterDataPassesOverWholeRunsOnly)
+{
+    XmlParser parser("x &amp; y<a>\n <![CDATA[c]]>z</a>tail");
+    EXPECT_TRUE(parser.skipCharacterData());
+    EXPECT_FALSE(parser.skipCharacterData());  // at a tag
+    ASSERT_NE(parser.peek(), nullptr);
+    EXPECT_STREQ(parser.peek()->getName(), "a");
+    EXPECT_FALSE(parser.skipCharacterData());  // an event is waiting
+    parser.recycle(parser.read());
+    EXPECT_TRUE(parser.skipCharacterData());
+    ASSERT_NE(parser.peek(), nullptr);
+    EXPECT_STREQ(parser.read()->getText(), "c");  // CDATA is an event
+    EXPECT_TRUE(parser.skipCharacterData());
+    EXPECT_STREQ(parser.read()->getName(), "a");
+    EXPECT_FALSE(parser.skipCharacterData());  // "tail" ends the document unclosed
+    EXPECT_EQ(parser.peek(), nullptr);
+    EXPECT_EQ(parser.getParseError(), XmlParser::UnexpectedEnd);
+}
