@@ -1,7 +1,7 @@
 #include "AbstractMarshaller.h"
 
 #include <algorithm>
-#include <array>
+#include <cstdint>
 #include <cstring>
 #include <emmintrin.h>
 
@@ -39,35 +39,28 @@ char* formatDecimal(long long value, char (&buffer)[24])
     return p;
 }
 
-// The bytes a text must not hold as they are.
-constexpr std::array<bool, 256> escapedBytes()
+// The first byte at or after p that ends a run of text copied as it stands: the NUL or a byte to
+// escape. The loads are aligned, so none of them reaches into a page the text does not touch; the
+// bytes they read before p and past the NUL are never used, which the address sanitizer cannot
+// see, hence its exemption.
+__attribute__((no_sanitize_address)) const char* findRunEnd(const char* p)
 {
-    std::array<bool, 256> table{};
-    table['&'] = table['<'] = table['>'] = table['"'] = true;
-    return table;
-}
-
-constexpr std::array<bool, 256> mustEscape = escapedBytes();
-
-// The first byte in [p, end) that must be escaped, or end; sixteen bytes a step while they last.
-const char* findEscaped(const char* p, const char* end)
-{
+    const __m128i nul = _mm_setzero_si128();
     const __m128i amp = _mm_set1_epi8('&');
     const __m128i lt = _mm_set1_epi8('<');
     const __m128i gt = _mm_set1_epi8('>');
     const __m128i quot = _mm_set1_epi8('"');
-    for (; end - p >= 16; p += 16) {
-        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-        const __m128i hits = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(block, amp), _mm_cmpeq_epi8(block, lt)),
-                                          _mm_or_si128(_mm_cmpeq_epi8(block, gt), _mm_cmpeq_epi8(block, quot)));
-        if (const int mask = _mm_movemask_epi8(hits)) {
-            return p + __builtin_ctz(static_cast<unsigned>(mask));
+    const auto offset = static_cast<unsigned>(reinterpret_cast<uintptr_t>(p) & 15);
+    const char* block = p - offset;
+    for (unsigned skip = offset;; skip = 0, block += 16) {
+        const __m128i bytes = _mm_load_si128(reinterpret_cast<const __m128i*>(block));
+        const __m128i hits = _mm_or_si128(
+            _mm_or_si128(_mm_cmpeq_epi8(bytes, nul), _mm_cmpeq_epi8(bytes, amp)),
+            _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, lt), _mm_cmpeq_epi8(bytes, gt)), _mm_cmpeq_epi8(bytes, quot)));
+        if (const unsigned wanted = static_cast<unsigned>(_mm_movemask_epi8(hits)) >> skip << skip) {
+            return block + __builtin_ctz(wanted);
         }
     }
-    while (p < end && !mustEscape[static_cast<unsigned char>(*p)]) {
-        ++p;
-    }
-    return p;
 }
 
 } // namespace
@@ -105,11 +98,12 @@ void AbstractMarshaller::appendRaw(const char* text)
 
 void AbstractMarshaller::appendEscaped(const char* text)
 {
-    const char* const end = text + std::strlen(text);
-    const char* run = text;
-    for (const char* p = findEscaped(run, end); p != end; p = findEscaped(run, end)) {
-        put(run, static_cast<size_t>(p - run));
-        switch (*p) {
+    for (const char* run = text;; ++run) {
+        const char* end = findRunEnd(run);
+        put(run, static_cast<size_t>(end - run));
+        switch (*end) {
+        case '\0':
+            return;
         case '&':
             put("&amp;", 5);
             break;
@@ -123,9 +117,8 @@ void AbstractMarshaller::appendEscaped(const char* text)
             put("&quot;", 6);
             break;
         }
-        run = p + 1;
+        run = end;
     }
-    put(run, static_cast<size_t>(end - run));
 }
 
 void AbstractMarshaller::appendIndent()
