@@ -51,8 +51,7 @@ public:
     size_t getPosition() const { return position; }
 
 private:
-    char at(size_t index) const { return noInput ? '\0' : text[index]; }
-    char current() const { return at(position); }
+    char current() const { return text[position]; }
     bool atEnd() const { return current() == '\0'; }
     void skipWhitespace();
     // Reads a name at the position; on failure sets the error and answers false.
@@ -78,7 +77,6 @@ private:
 
     const char* text;
     size_t position = 0;
-    bool noInput;
     int parseError = 0;
     std::unique_ptr<ParseEvent> pending;
     // A self-closing tag's end tag comes next; its name is the pending start tag's.

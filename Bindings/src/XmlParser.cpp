@@ -178,7 +178,8 @@ bool onlyControlBytes(const char* text, size_t n)
 
 } // namespace
 
-XmlParser::XmlParser(const char* text) : text(text), noInput(text == nullptr) {}
+// A null text reads as the empty one, so that every read of a byte can go straight to the text.
+XmlParser::XmlParser(const char* text) : text(text == nullptr ? "" : text) {}
 
 XmlParser::~XmlParser() = default;
 
