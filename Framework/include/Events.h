@@ -22,7 +22,7 @@ public:
     static bool postEvent(KeloEvent event, Params... params)
     {
         Event e(event);
-        bool ended = false;
+        [[maybe_unused]] bool ended = false; // unused when there are no parameters
         (addUntilEnd(e, ended, toParam(params)), ...);
         return postEvent(&e);
     }
