@@ -6,7 +6,10 @@
 #include "Events.h"
 #include "FontManager.h"
 #include "GlobalEventRegistry.h"
+#include "Guide.h"
+#include "IconManager.h"
 #include "ImageManager.h"
+#include "InteractionManager.h"
 #include "KeloService.h"
 #include "KeloServiceHandler.h"
 #include "Logging.h"
@@ -94,14 +97,15 @@ bool App::startUp()
         return false;
     drawDC = windowDC.get();
     ImageManager::setDC(windowDC.get());
-    if (!FontManager::init(hWnd))
+    if (!FontManager::init(hWnd) || !IconManager::init())
         return false;
     initDimensions();
     Utils::setMainDC(windowDC.get());
     changeOrientation();
     if (phone || connection)
         startupOrientationSwitch();
-    if (!KeloService::init(new KeloServiceHandler()) || !Vending::init() || !Softkey::init())
+    if (!KeloService::init(new KeloServiceHandler()) || !Guide::init() || !Vending::init() || !Softkey::init() ||
+        !InteractionManager::init())
         return false;
     if (!phone && !connection) {
         Utils::KeloAlert(networkError, "Error", "ERROR");
@@ -117,14 +121,17 @@ bool App::shutDown()
 {
     shutdownOrientationSwitch();
     KeloService::sendLogs();
+    Guide::cacheGuide();
     currentScreen = nullptr;
     screenManager.reset();
     history.reset();
     Softkey::cleanup();
     Vending::cleanup();
     KeloService::cleanup();
+    Guide::cleanup();
     ImageManager::cleanup();
     FontManager::cleanup();
+    IconManager::cleanup();
     Callback::cleanupCallbacks();
     Utils::setMainDC(nullptr);
     Utils::setDrawDC(nullptr);
@@ -141,6 +148,7 @@ bool App::shutDown()
     PropertyManager::cleanup();
     ConnectionManager::cleanup();
     PhoneManager::cleanup();
+    InteractionManager::cleanup();
     Logging::cleanup();
     return true;
 }

@@ -5,6 +5,7 @@
 #include "Container.h"
 #include "CylonProgressBar.h"
 #include "EventHandler.h"
+#include "GuideView.h"
 #include "Image.h"
 #include "ImageManager.h"
 #include "InputBox.h"
@@ -50,6 +51,7 @@ constexpr Constructor constructors[] = {
     {CONTROL_TEXT_BUTTON, make<TextButton>},
     {CONTROL_INPUT_BOX, make<InputBox>},
     {CONTROL_SCROLL_LIST_BOX, make<ScrollListBox>},
+    {CONTROL_GUIDE_VIEW, make<GuideView>},
 };
 
 Control* construct(ControlType type)

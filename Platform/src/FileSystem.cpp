@@ -1,7 +1,12 @@
 #include "plat/FileSystem.h"
 
+#include <atomic>
+#include <cerrno>
+#include <cstdio>
 #include <cstdlib>
+#include <fcntl.h>
 #include <string>
+#include <unistd.h>
 
 namespace plat {
 
@@ -56,6 +61,61 @@ std::optional<std::filesystem::path> FileSystem::map(std::string_view devicePath
     if (!any)
         return std::nullopt;
     return result;
+}
+
+bool FileSystem::replaceFile(const std::filesystem::path& file, std::string_view bytes)
+{
+    static std::atomic<unsigned> counter{0};
+    std::filesystem::path temporary = file;
+    temporary += ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
+    int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0)
+        return false;
+    bool ok = true;
+    for (size_t done = 0; ok && done < bytes.size();) {
+        ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n > 0)
+            done += static_cast<size_t>(n);
+        else if (n < 0 && errno != EINTR)
+            ok = false;
+    }
+    ok = ok && ::fsync(fd) == 0;
+    ok = ::close(fd) == 0 && ok;
+    if (ok && std::rename(temporary.c_str(), file.c_str()) == 0)
+        return true;
+    std::error_code ec;
+    std::filesystem::remove(temporary, ec);
+    return false;
+}
+
+std::optional<std::string> FileSystem::readFile(const std::filesystem::path& file, size_t maxBytes)
+{
+    int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return std::nullopt;
+    std::string text;
+    char buffer[16384];
+    bool ok = true;
+    for (;;) {
+        ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n == 0)
+            break;
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            ok = false;
+            break;
+        }
+        if (text.size() + static_cast<size_t>(n) > maxBytes) {
+            ok = false;
+            break;
+        }
+        text.append(buffer, static_cast<size_t>(n));
+    }
+    ::close(fd);
+    if (!ok)
+        return std::nullopt;
+    return text;
 }
 
 } // namespace plat

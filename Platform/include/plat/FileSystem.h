@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace plat {
@@ -19,6 +20,14 @@ public:
     // The host path of a device path, or nothing when the path would leave the root
     // (a ".." component, an embedded NUL) or is empty.
     [[nodiscard]] static std::optional<std::filesystem::path> map(std::string_view devicePath);
+
+    // Replaces the file whole with the bytes: they go to a temporary file beside it, which is
+    // flushed to the disk and renamed over it, so a crash leaves the old file or the new one.
+    // False (and the old file untouched) when any step fails.
+    [[nodiscard]] static bool replaceFile(const std::filesystem::path& file, std::string_view bytes);
+    // The whole file, or nothing when it cannot be opened or read (at most maxBytes).
+    [[nodiscard]] static std::optional<std::string> readFile(const std::filesystem::path& file,
+                                                             size_t maxBytes = 16u << 20);
 };
 
 } // namespace plat
