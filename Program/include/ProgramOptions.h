@@ -12,6 +12,7 @@ struct ProgramOptions {
     int height = 320;
     bool headless = false;
     std::optional<std::string> framesDir; // where headless frames go, as PNG files
+    std::optional<std::string> inputFile; // the scripted input of a headless run
 
     // The options of argv[1..], or the reason they are refused.
     struct Parsed;

@@ -1,8 +1,10 @@
 #include "Program.h"
 
+#include "DeviceInstaller.h"
 #include "FrameWriter.h"
 #include "MainWindow.h"
 #include "ProgramOptions.h"
+#include "ScriptedInput.h"
 #include "plat/Display.h"
 #include "plat/FileSystem.h"
 #include "plat/MessageLoop.h"
@@ -60,6 +62,16 @@ private:
     std::thread watcher;
 };
 
+bool writeFrames = false;
+
+// After each dispatched message: the new frame, and the scripted input once the window is up.
+void afterMessage()
+{
+    if (writeFrames)
+        FrameWriter::capture();
+    ScriptedInput::tick();
+}
+
 int refuse(const std::string& error, int code)
 {
     std::cerr << "zorvetta: " << error << "\n";
@@ -82,10 +94,20 @@ int runZorvetta(const std::vector<std::string>& arguments)
     }
     if (!options.headless && !plat::displayAvailable())
         return refuse(noDisplayText, noDisplay);
+    std::vector<ScriptedInput::Step> steps;
+    if (options.inputFile) {
+        ScriptedInput::Parsed script = ScriptedInput::load(*options.inputFile);
+        if (!script.ok())
+            return refuse(script.error, badArgument);
+        steps = std::move(script.steps);
+    }
     if (options.root)
         plat::FileSystem::setRoot(*options.root);
     // The device of this root: its settings store and its phone.
-    plat::Registry::load(plat::Registry::defaultStoreFile());
+    // A store made just now is a device the client was never installed on: install it first.
+    if (plat::Registry::load(plat::Registry::defaultStoreFile()).result == plat::Registry::LoadResult::Created &&
+        !DeviceInstaller::install())
+        std::cerr << "zorvetta: the first-run setting could not be stored\n";
     plat::SimulatedDevice::load();
     if (!plat::Display::configure(options.width, options.height))
         return refuse("unsupported display size", badArgument);
@@ -98,8 +120,10 @@ int runZorvetta(const std::vector<std::string>& arguments)
         return refuse(noDisplayText, noDisplay);
     // The phone's shell: its task bar across the top, the client's window below it.
     (void)plat::showTaskBar();
-    int code = MainWindow::run(plat::Resources::module(), plat::SW_SHOW,
-                               options.framesDir ? FrameWriter::capture : nullptr);
+    writeFrames = options.framesDir.has_value();
+    ScriptedInput::start(std::move(steps));
+    int code = MainWindow::run(plat::Resources::module(), plat::SW_SHOW, afterMessage);
+    ScriptedInput::stop();
     plat::stopPresentation();
     return code;
 }

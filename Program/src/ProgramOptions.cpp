@@ -29,7 +29,14 @@ std::string ProgramOptions::usage()
            "  --root DIR        keep the device's files (settings, cache) under DIR\n"
            "  --size WxH        the display: 240x320, 240x240, 320x240 or 320x320 (default 240x320)\n"
            "  --headless        run without a window on this machine\n"
-           "  --frames DIR      with --headless: write each new frame to DIR as a PNG file\n";
+           "  --frames DIR      with --headless: write each new frame to DIR as a PNG file\n"
+           "  --input FILE      with --headless: drive the run from FILE, one step a line:\n"
+           "                      wait MS     let MS milliseconds pass\n"
+           "                      key NAME    press and release F1, F2, UP, DOWN, LEFT, RIGHT,\n"
+           "                                  ENTER, BACK or a digit\n"
+           "                      tap X Y     touch the display at X, Y\n"
+           "                      # ...       a comment\n"
+           "                    after the last step the run goes on until it is closed\n";
 }
 
 ProgramOptions::Parsed ProgramOptions::parse(const std::vector<std::string>& arguments)
@@ -59,6 +66,11 @@ ProgramOptions::Parsed ProgramOptions::parse(const std::vector<std::string>& arg
             if (!dir)
                 return result;
             options.framesDir = *dir;
+        } else if (argument == "--input") {
+            const std::string* file = value("a file");
+            if (!file)
+                return result;
+            options.inputFile = *file;
         } else if (argument == "--size") {
             const std::string* size = value("a size WxH");
             if (!size)
@@ -76,5 +88,7 @@ ProgramOptions::Parsed ProgramOptions::parse(const std::vector<std::string>& arg
     }
     if (options.framesDir && !options.headless)
         result.error = "--frames needs --headless";
+    else if (options.inputFile && !options.headless)
+        result.error = "--input needs --headless";
     return result;
 }

@@ -1,15 +1,27 @@
 #include "ScreenManager.h"
 
+#include "DataWarningScreen.h"
 #include "Screen.h"
+#include "SettingsScreen.h"
 
 #include <array>
 
 namespace {
 
-// One row per screen type; a screen joins when its class is built.
-std::array<ScreenManager::Constructor, ScreenManager::count>& constructorTable()
+using Table = std::array<ScreenManager::Constructor, ScreenManager::count>;
+
+Table madeTable()
 {
-    static std::array<ScreenManager::Constructor, ScreenManager::count> table{};
+    Table table{};
+    table[SCREEN_DATA_WARNING] = DataWarningScreen::make;
+    table[SCREEN_SETTINGS] = SettingsScreen::make;
+    return table;
+}
+
+// One row per screen type.
+Table& constructorTable()
+{
+    static Table table = madeTable();
     return table;
 }
 

@@ -1,5 +1,7 @@
 #include "Fixtures.h"
 
+#include "GeneratedGuide.h"
+
 #include <charconv>
 #include <fstream>
 #include <sstream>
@@ -90,6 +92,19 @@ std::optional<Fixtures> Fixtures::load(const fs::path& dir, std::string& error) 
             return std::nullopt;
         }
         f.icons_[id] = icon;
+    }
+    for (const auto& line : readLines(dir / "generated.txt")) {
+        std::istringstream in(line);
+        GeneratedLineup lineup;
+        if (!(in >> lineup.folderId >> lineup.channels >> lineup.firstId >> lineup.firstNumber >> lineup.seed) ||
+            lineup.channels < 0 || !std::getline(in >> std::ws, lineup.name)) {
+            error = "bad generated line-up line: " + line;
+            return std::nullopt;
+        }
+        f.lineups_["mobile-" + std::to_string(lineup.folderId)] = lineup.lineupText();
+        for (auto& [id, text] : lineup.channelTexts()) {
+            f.channels_[id] = std::move(text);
+        }
     }
     for (auto& name : readLines(dir / "packages.txt")) {
         f.packages_.insert(std::move(name));

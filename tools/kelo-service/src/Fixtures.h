@@ -20,6 +20,8 @@ struct IconFixture {
 //   lineups/<type>-<folder>.xml the lineupResponse of a guide type and folder id
 //   channels/<id>.xml           the lineupDetail of a channel (programmes, stream address)
 //   icons.txt                   "id version RRGGBB" per line; pictures are painted at start
+//   generated.txt               "folderId channels firstId firstNumber seed name" per line: a
+//                               large line-up and a day of programmes per channel, made at start
 //   packages.txt                package names that can be bought, one per line
 //   subscriptions.txt           packages subscribed at start, one per line
 // Lines starting with "#" and empty lines in the .txt files are skipped.

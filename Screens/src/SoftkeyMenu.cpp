@@ -1,0 +1,22 @@
+#include "SoftkeyMenu.h"
+
+#include "Screen.h"
+#include "Softkey.h"
+#include "SoftkeyHandler.h"
+
+Softkey* SoftkeyMenu::makeFor(Screen& screen) const
+{
+    auto* made = static_cast<Softkey*>(
+        Control::createControl(CONTROL_SOFTKEY, "softkey", 0, 0, 0, 0, &screen, new SoftkeyHandler(), -1));
+    if (!made)
+        return nullptr;
+    screen.softkey = made;
+    made->resetMenu();
+    for (const SoftkeyItem& item : items) {
+        void* data = item.callback ? static_cast<void*>(&screen) : reinterpret_cast<void*>(item.data);
+        (void)made->addMenuItem(item.label, item.flags, item.key, static_cast<unsigned>(item.event), item.callback,
+                                data);
+    }
+    (void)made->showMenu(left, right);
+    return made;
+}

@@ -1,0 +1,177 @@
+#pragma once
+
+#include "../../Framework/tests/MenuBarTemplates.h"
+#include "App.h"
+#include "Events.h"
+#include "Layout.h"
+#include "LayoutEngine.h"
+#include "PropertyManager.h"
+#include "Screen.h"
+#include "Utils.h"
+
+#include "plat/Clock.h"
+#include "plat/Display.h"
+#include "plat/FileSystem.h"
+#include "plat/Input.h"
+#include "plat/Keys.h"
+#include "plat/MessageBoxRecorder.h"
+#include "plat/MessageLoop.h"
+#include "plat/Messages.h"
+#include "plat/Presentation.h"
+#include "plat/Registry.h"
+#include "plat/Resources.h"
+#include "plat/SimulatedDevice.h"
+#include "plat/Window.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <unistd.h>
+
+// The application with its real screens on a main window of its own, on the virtual clock, on a
+// fresh device root of this test alone. Settings given to start() are stored before start-up;
+// restart() shuts down and starts again on the same root, as a new process would.
+struct ScreenFixture : ::testing::Test {
+    void SetUp() override
+    {
+        root = std::filesystem::temp_directory_path() /
+               ("zorvetta-screens-" + std::to_string(::getpid()) + "-" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(root);
+        std::filesystem::create_directories(root);
+    }
+    void TearDown() override
+    {
+        stop();
+        std::filesystem::remove_all(root);
+    }
+
+    void start(int width = 240, int height = 320, const std::map<std::string, std::string>& settings = {})
+    {
+        plat::resetWindowing();
+        plat::useClock(&clock);
+        plat::FileSystem::setRoot(root);
+        plat::Registry::load(plat::Registry::defaultStoreFile());
+        plat::SimulatedDevice::configure({});
+        ASSERT_TRUE(plat::Display::configure(width, height));
+        ASSERT_TRUE(PropertyManager::init());
+        for (const auto& [name, value] : settings)
+            ASSERT_TRUE(PropertyManager::setProperty(name, value));
+        PropertyManager::cleanup();
+        module = plat::Resources::module();
+        MenuBarTemplates::install(module);
+        plat::WindowClass windowClass;
+        windowClass.name = "Zorvetta";
+        windowClass.procedure = procedure;
+        windowClass.instance = module;
+        ASSERT_TRUE(plat::registerClass(windowClass));
+        window = plat::createWindow(0, "Zorvetta", "Zorvetta", plat::WS_VISIBLE, plat::CW_USEDEFAULT,
+                                    plat::CW_USEDEFAULT, plat::CW_USEDEFAULT, plat::CW_USEDEFAULT, nullptr, module);
+        ASSERT_NE(window, nullptr);
+        app = std::make_unique<App>();
+        app->hWnd = window;
+        app->hInstance = module;
+        current() = this;
+        ASSERT_TRUE(app->startUp());
+        plat::pumpUntilIdle();
+    }
+    void stop()
+    {
+        if (app)
+            app->shutDown();
+        app.reset();
+        current() = nullptr;
+        exited = false;
+        Utils::mainWnd = nullptr; // the window goes with the windowing reset below
+        Utils::instance = nullptr;
+        plat::resetWindowing();
+        plat::useClock(nullptr);
+    }
+    void restart(int width = 240, int height = 320)
+    {
+        stop();
+        start(width, height);
+    }
+
+    static ScreenFixture*& current()
+    {
+        static ScreenFixture* fixture = nullptr;
+        return fixture;
+    }
+    static plat::LRESULT procedure(plat::HWND w, unsigned message, plat::WPARAM wParam, plat::LPARAM lParam)
+    {
+        ScreenFixture* f = current();
+        if (f && message == plat::WM_DESTROY) {
+            f->exited = true;
+            return 0;
+        }
+        if (f && f->app && f->app->handleEvent(w, message, wParam, lParam))
+            return 0;
+        return plat::defWindowProc(w, message, wParam, lParam);
+    }
+
+    // Switches to the screen and lets it settle (draws included).
+    void show(ScreenType type, long data = 0)
+    {
+        ASSERT_TRUE(Events::postEvent(EVENT_SET_SCREEN, static_cast<int>(type), data));
+        settle();
+    }
+    void settle(int64_t ms = 0)
+    {
+        plat::pumpUntilIdle();
+        clock.advance(ms);
+        plat::pumpUntilIdle();
+    }
+    // A press and release, then the 50 ms of a soft-key item or button callback.
+    void press(unsigned key)
+    {
+        plat::injectKeyPress(key);
+        settle(60);
+    }
+    void tap(int x, int y)
+    {
+        plat::injectTap(x, y);
+        settle(60);
+    }
+    Screen* screen() const { return app ? app->getCurrentScreen() : nullptr; }
+    template <typename T>
+    T* screenAs() const
+    {
+        return dynamic_cast<T*>(screen());
+    }
+    LayoutEngine* layout() const
+    {
+        Screen* s = screen();
+        return s ? dynamic_cast<LayoutEngine*>(s->getLayoutSlot(s->getOrientation())) : nullptr;
+    }
+    template <typename T>
+    T* control(const char* key) const
+    {
+        LayoutEngine* l = layout();
+        return l ? l->find<T>(key) : nullptr;
+    }
+    // The frame as shown, into the build tree.
+    static std::string framePath(const std::string& name)
+    {
+        std::filesystem::path dir = std::filesystem::path(ZORVETTA_BINARY_DIR) / "test-frames" / "screens";
+        std::filesystem::create_directories(dir);
+        return (dir / (name + ".png")).string();
+    }
+    static void keepFrame(const std::string& name)
+    {
+        plat::pumpUntilIdle();
+        EXPECT_EQ(plat::writeFrame(framePath(name)), "");
+    }
+    static std::string setting(const std::string& name) { return PropertyManager::getProperty(name); }
+
+    plat::VirtualClock clock;
+    plat::MessageBoxRecorder boxes;
+    std::filesystem::path root;
+    plat::HINSTANCE module = nullptr;
+    plat::HWND window = nullptr;
+    std::unique_ptr<App> app;
+    bool exited = false; // the exit event reached the window
+};
