@@ -1,6 +1,10 @@
 #include "ScreenManager.h"
 
 #include "DataWarningScreen.h"
+#include "PremiumContentSubScreen.h"
+#include "PremiumPurchaseConfirmScreen.h"
+#include "PremiumPurchaseScreen.h"
+#include "PremiumPurchaseUnsubScreen.h"
 #include "Screen.h"
 #include "SettingsScreen.h"
 
@@ -15,6 +19,10 @@ Table madeTable()
     Table table{};
     table[SCREEN_DATA_WARNING] = DataWarningScreen::make;
     table[SCREEN_SETTINGS] = SettingsScreen::make;
+    table[SCREEN_PREMIUM_CONTENT_SUB] = PremiumContentSubScreen::make;
+    table[SCREEN_PREMIUM_PURCHASE] = PremiumPurchaseScreen::make;
+    table[SCREEN_PREMIUM_PURCHASE_CONFIRM] = PremiumPurchaseConfirmScreen::make;
+    table[SCREEN_PREMIUM_PURCHASE_UNSUB] = PremiumPurchaseUnsubScreen::make;
     return table;
 }
 
