@@ -20,7 +20,7 @@ struct ListScroll {
     int height;
     int rows;
 };
-constexpr auto listScroll = bySize<ListScroll>({true, 95, 155, 3}, {true, 65, 100, 3}, {true, 65, 100, 3},
+constexpr auto listScroll = bySize<ListScroll>({true, 95, 155, 3}, {true, 84, 88, 2}, {true, 65, 100, 3},
                                                {false, 75, 155, 8});
 
 bool listSetup(Control& control, LayoutEngine& layout)
@@ -66,9 +66,10 @@ LayoutTable makeTable()
     t.rows = {
         Rows::titleBar({"PC Titlebar P", "PC Titlebar S", "PC Titlebar L", "PC Titlebar BS"}),
         Rows::footer({"PC Footer P", "PC Footer S", "PC Footer L", "PC Footer BS"}),
+        // At 240x240 the status text takes three lines of the narrower width, the list (two rows) below it.
         {.key = "status",
          .type = CONTROL_TEXT_BOX,
-         .at = Rows::places({"Subscriptions textBox P", 3, 33, 240, 50}, {"Subscriptions textBox S", 3, 35, 234, 35},
+         .at = Rows::places({"Subscriptions textBox P", 3, 33, 240, 50}, {"Subscriptions textBox S", 3, 30, 234, 54},
                             {"Subscriptions TextBox L", 3, 35, 320, 35}, {"Subscriptions textBox BS", 3, 35, 320, 35}),
          .style = {.font = {},
                    .textColor = LayoutRgb{255, 255, 255},
@@ -79,7 +80,7 @@ LayoutTable makeTable()
         {.key = "list",
          .type = CONTROL_LIST_BOX,
          .at = Rows::places({"Subscriptions P", 0, 95, 240, 155, IMAGE_MAIN_MENU_FOCUS_PORTRAIT},
-                            {"Subscriptions S", 0, 65, 240, 100, IMAGE_MAIN_MENU_FOCUS_PORTRAIT},
+                            {"Subscriptions S", 0, 84, 240, 88, IMAGE_MAIN_MENU_FOCUS_PORTRAIT},
                             {"Subscriptions L", 0, 65, 320, 100, IMAGE_MAIN_MENU_FOCUS_LANDSCAPE},
                             {"Subscriptions BS", 0, 75, 320, 155, IMAGE_MAIN_MENU_FOCUS_LANDSCAPE}),
          .style = {.font = {"Verdana", 18, 1},
@@ -91,10 +92,12 @@ LayoutTable makeTable()
     };
     t.draws = {{"title"},
                {"footer"},
-               {.key = "status", .when = underWay},
+               // At 240x240 the status text takes three lines of the narrower width, the list (two rows) below it.
+        {.key = "status", .when = underWay},
                {.key = "progress", .positioned = true, .when = underWay},
                {.key = "list", .when = listShown},
-               {.key = "status", .when = [](const LayoutEngine& l) { return !underWay(l); }}};
+               // At 240x240 the status text takes three lines of the narrower width, the list (two rows) below it.
+        {.key = "status", .when = [](const LayoutEngine& l) { return !underWay(l); }}};
     return t;
 }
 
