@@ -30,6 +30,8 @@ public:
 
     // Appends an item; false when the list centres itself but is on no screen.
     bool addItem(const std::string& text, ListBoxAction action, long value1, long value2);
+    // Appends a LISTBOX_CALLBACK item that runs function(data).
+    bool addItem(const std::string& text, CallbackFunction function, void* data);
     // Deletes every item; the highlight goes back to the first row (the window stays).
     void deleteAllItems();
     int getItems() const { return static_cast<int>(items.size()); }

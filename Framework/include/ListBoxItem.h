@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CallbackEvent.h"
 #include "ListBoxAction.h"
 #include "TextBox.h"
 
@@ -11,4 +12,8 @@ struct ListBoxItem {
     ListBoxAction action = LISTBOX_NONE;
     long value1 = 0;
     long value2 = 0;
+    // LISTBOX_CALLBACK: the deferred call, kept as a function and its data rather than in the
+    // two numbers.
+    CallbackFunction function = nullptr;
+    void* data = nullptr;
 };

@@ -67,6 +67,15 @@ bool ListBox::addItem(const std::string& itemText, ListBoxAction action, long va
     return true;
 }
 
+bool ListBox::addItem(const std::string& itemText, CallbackFunction function, void* data)
+{
+    if (!addItem(itemText, LISTBOX_CALLBACK, 0, 0))
+        return false;
+    items.back()->function = function;
+    items.back()->data = data;
+    return true;
+}
+
 void ListBox::deleteAllItems()
 {
     items.clear();

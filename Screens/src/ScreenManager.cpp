@@ -1,12 +1,16 @@
 #include "ScreenManager.h"
 
 #include "DataWarningScreen.h"
+#include "GuideScreen.h"
+#include "HelpScreen.h"
+#include "MainMenuScreen.h"
 #include "PremiumContentSubScreen.h"
 #include "PremiumPurchaseConfirmScreen.h"
 #include "PremiumPurchaseScreen.h"
 #include "PremiumPurchaseUnsubScreen.h"
 #include "Screen.h"
 #include "SettingsScreen.h"
+#include "SplashScreen.h"
 
 #include <array>
 
@@ -17,6 +21,10 @@ using Table = std::array<ScreenManager::Constructor, ScreenManager::count>;
 Table madeTable()
 {
     Table table{};
+    table[SCREEN_GUIDE] = GuideScreen::make;
+    table[SCREEN_SPLASH] = SplashScreen::make;
+    table[SCREEN_HELP] = HelpScreen::make;
+    table[SCREEN_MAIN_MENU] = MainMenuScreen::make;
     table[SCREEN_DATA_WARNING] = DataWarningScreen::make;
     table[SCREEN_SETTINGS] = SettingsScreen::make;
     table[SCREEN_PREMIUM_CONTENT_SUB] = PremiumContentSubScreen::make;

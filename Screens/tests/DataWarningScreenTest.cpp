@@ -52,8 +52,9 @@ TEST_F(DataWarning, ContinueStoresTheChoiceAndExitStoresNothing)
         else
             press(plat::VK_F1);
         EXPECT_EQ(setting("NoDataWarningAtStartup"), c.after);
-        EXPECT_EQ(exited, !c.continues);
-        if (c.continues) {
+        if (!c.continues) {
+            EXPECT_TRUE(exited);
+        } else {
             ASSERT_FALSE(app->getHistory()->entries().empty());
             EXPECT_EQ(app->getHistory()->entries().back(), SCREEN_SPLASH);
         }

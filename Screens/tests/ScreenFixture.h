@@ -57,10 +57,14 @@ struct ScreenFixture : ::testing::Test {
         plat::Registry::load(plat::Registry::defaultStoreFile());
         plat::SimulatedDevice::configure({});
         ASSERT_TRUE(plat::Display::configure(width, height));
-        ASSERT_TRUE(PropertyManager::init());
+        // No service answers here: a sign-in fails at once.
+        auto overrides = plat::RegistryKey::create(plat::RegistryRoot::CurrentUser, "Software\\Zorvetta\\override");
+        ASSERT_TRUE(overrides && overrides->setString("HOST", host));
+        // Stored as an earlier run would have left them.
+        auto stored = plat::RegistryKey::create(plat::RegistryRoot::CurrentUser, "Software\\Zorvetta");
+        ASSERT_TRUE(stored);
         for (const auto& [name, value] : settings)
-            ASSERT_TRUE(PropertyManager::setProperty(name, value));
-        PropertyManager::cleanup();
+            ASSERT_TRUE(stored->setString(name, value));
         module = plat::Resources::module();
         MenuBarTemplates::install(module);
         plat::WindowClass windowClass;
@@ -167,6 +171,7 @@ struct ScreenFixture : ::testing::Test {
     }
     static std::string setting(const std::string& name) { return PropertyManager::getProperty(name); }
 
+    std::string host = "127.0.0.1:1"; // the service the client signs in with
     plat::VirtualClock clock;
     plat::MessageBoxRecorder boxes;
     std::filesystem::path root;
