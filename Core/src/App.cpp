@@ -14,6 +14,7 @@
 #include "KeloServiceHandler.h"
 #include "Logging.h"
 #include "PhoneManager.h"
+#include "Player.h"
 #include "PropertyManager.h"
 #include "Screen.h"
 #include "ScreenManager.h"
@@ -105,7 +106,7 @@ bool App::startUp()
     if (phone || connection)
         startupOrientationSwitch();
     if (!KeloService::init(new KeloServiceHandler()) || !Guide::init() || !Vending::init() || !Softkey::init() ||
-        !InteractionManager::init())
+        !Player::init() || !InteractionManager::init())
         return false;
     if (!phone && !connection) {
         Utils::KeloAlert(networkError, "Error", "ERROR");
@@ -126,6 +127,7 @@ bool App::shutDown()
     screenManager.reset();
     history.reset();
     Softkey::cleanup();
+    Player::cleanup();
     Vending::cleanup();
     KeloService::cleanup();
     Guide::cleanup();

@@ -100,6 +100,9 @@ public:
     static void onWelcomeResponseSuccess(void* data);
     static void onWelcomeDetailResponseSuccess(void* data);
     static void onPreviewChannelLineupDetailResponseSuccess(void* data);
+    // The datum a line-up request carries to its callbacks: the line-up id and its parent in one
+    // pointer-sized value, so that nothing is left to free when no callback ever runs.
+    static void* lineupRequestData(int lineupId, int parentId);
     // The failure callback of requests whose failure is ignored.
     static void onIgnoredException(void* data);
 

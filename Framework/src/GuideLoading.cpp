@@ -28,14 +28,6 @@ constexpr int unauthorizedUser = 15001;
 
 const char* orEmpty(const char* text) { return text ? text : ""; }
 
-// A line-up request's datum: its id and parent id in one pointer-sized value, so that nothing
-// is left to free when the request never comes back.
-void* requestDatum(int id, int parentId)
-{
-    uint64_t word = (static_cast<uint64_t>(static_cast<uint32_t>(parentId)) << 32) | static_cast<uint32_t>(id);
-    return reinterpret_cast<void*>(static_cast<uintptr_t>(word));
-}
-
 void fromDatum(void* datum, int& id, int& parentId)
 {
     uint64_t word = static_cast<uint64_t>(reinterpret_cast<uintptr_t>(datum));
@@ -52,6 +44,12 @@ void postRender()
 }
 
 } // namespace
+
+void* Guide::lineupRequestData(int lineupId, int parentId)
+{
+    uint64_t word = (static_cast<uint64_t>(static_cast<uint32_t>(parentId)) << 32) | static_cast<uint32_t>(lineupId);
+    return reinterpret_cast<void*>(static_cast<uintptr_t>(word));
+}
 
 GuideLineup* Guide::getLineup(int lineupId, int parentId)
 {
@@ -71,8 +69,8 @@ GuideLineup* Guide::getLineup(int lineupId, int parentId)
         return answer;
     g.lineupRequests[lineupId] = true;
     if (!KeloService::queueLineupRequest("mobile", lineupId, 1, onLineupResponseSuccess,
-                                         requestDatum(lineupId, parentId), onLineupResponseException,
-                                         requestDatum(lineupId, parentId)))
+                                         lineupRequestData(lineupId, parentId), onLineupResponseException,
+                                         lineupRequestData(lineupId, parentId)))
         return nullptr;
     return answer;
 }

@@ -184,6 +184,7 @@ bool GuideView::setDescriptionDimensions(int boxWidth, int boxHeight, int yOffse
     if (!description)
         return false;
     description->setDimensions(boxWidth, boxHeight);
+    description->setClipPercent(0, 0, 100, 100);
     description->setPosition(relX, relY + yOffset, false);
     return true;
 }
@@ -275,6 +276,13 @@ int drawPicture(plat::DeviceContext* hdc, Image* image, int ax, int ay, const pl
     return result;
 }
 
+// Resizes a child box and its clip with it (a box clips to its whole self).
+void sizeBox(TextBox& box, int boxWidth, int boxHeight)
+{
+    box.setDimensions(boxWidth, boxHeight);
+    box.setClipPercent(0, 0, 100, 100);
+}
+
 int pictureWidth(Image* image) { return image ? image->getWidth() : 0; }
 
 int pictureHeight(Image* image) { return image ? image->getHeight() : 0; }
@@ -294,13 +302,9 @@ GuideLineup* GuideView::shownLineup()
 
 void GuideView::clampPosition(int count)
 {
-    if (!view)
+    // Without entries (the line-up not here yet) the saved position is kept for later.
+    if (!view || count <= 0)
         return;
-    if (count <= 0) {
-        view->topIndex = 0;
-        view->selectedRow = 0;
-        return;
-    }
     view->topIndex = wrap(view->topIndex, count);
     const int visible = std::max(1, std::min(rows, count));
     if (view->selectedRow < 0)
@@ -480,7 +484,7 @@ int GuideView::renderCell(plat::DeviceContext* hdc, int cx, int cy, int cellWidt
     if (!selected || box->getText() != text || box->getWidth() != cellWidth || box->getHeight() != rowHeight ||
         box->getX() != cx || box->getY() != cy) {
         box->setText(text);
-        box->setDimensions(cellWidth, rowHeight);
+        sizeBox(*box, cellWidth, rowHeight);
         placeAt(*box, cx, cy);
     }
     return box->renderControl(hdc, 0);
@@ -578,7 +582,7 @@ int GuideView::renderHeader(plat::DeviceContext* hdc, GuideLineup* lineup)
     }
     const long sinceDigit = Utils::getTime() - lastDigitTime;
     if (breadcrumbs) {
-        breadcrumbs->setDimensions(width, breadcrumbHeight);
+        sizeBox(*breadcrumbs, width, breadcrumbHeight);
         placeAt(*breadcrumbs, x, y + breadcrumbY);
         breadcrumbs->setPlacement(VERTICAL_CENTER, HORIZONTAL_CENTER);
     }

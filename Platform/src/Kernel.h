@@ -42,6 +42,9 @@ void placeTaskBar();
 // Draws the visible task bar over the top of the frame.
 void drawTaskBar(Surface& frame);
 
+// Draws the shown wait cursor over the middle of the frame.
+void drawCursor(Surface& frame);
+
 // After a display or task-bar change: the task bar spans the display and windows that filled the
 // work area fill it again.
 void fitToDisplay();

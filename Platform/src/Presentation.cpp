@@ -96,6 +96,7 @@ Surface composeFrame()
         compose(frame, top, 0, 0, display);
     drawTaskBar(frame);
     drawMenus(frame, height - MENU_BAR_HEIGHT);
+    drawCursor(frame);
     return frame;
 }
 

@@ -164,6 +164,18 @@ void writeProviderEntries(const DeviceProfile& profile)
         std::fprintf(stderr, "device: the HTTP provider entries could not be written\n");
 }
 
+// The media player's skin setting as an installed phone holds it, written when it is missing.
+void seedMediaPlayerSkin(const DeviceProfile& profile)
+{
+    if (profile.mediaPlayerSkin.empty())
+        return;
+    auto key = RegistryKey::create(RegistryRoot::LocalMachine, MEDIA_PLAYER_SKINS_KEY);
+    if (key && key->getString(MEDIA_PLAYER_SKIN_VALUE))
+        return;
+    if (!key || !key->setString(MEDIA_PLAYER_SKIN_VALUE, profile.mediaPlayerSkin))
+        std::fprintf(stderr, "device: the media player's skin setting could not be written\n");
+}
+
 } // namespace
 
 namespace device {
@@ -186,6 +198,7 @@ void configureLocked(State& s, const DeviceProfile& profile)
     s.smsHandles.clear();
     writeStatusWord(profile.statusWord());
     writeProviderEntries(profile);
+    seedMediaPlayerSkin(profile);
 }
 
 std::vector<std::string> loadLocked(State& s)
@@ -290,6 +303,15 @@ void SimulatedDevice::pushPhoneStatus(uint32_t word)
     std::lock_guard lock(s.mutex);
     device::ensureLoaded(s); // a later first load would write the profile's word over this one
     writeStatusWord(word);
+}
+
+void SimulatedDevice::setCallState(CallState call)
+{
+    auto& s = device::state();
+    std::lock_guard lock(s.mutex);
+    device::ensureLoaded(s);
+    s.profile.call = call;
+    writeStatusWord(s.profile.statusWord());
 }
 
 void SimulatedDevice::setFailure(DeviceStep step, bool fail)

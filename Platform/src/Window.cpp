@@ -4,6 +4,7 @@
 #include "MessageQueue.h"
 #include "TimerTable.h"
 #include "WindowTable.h"
+#include "plat/Cursor.h"
 #include "plat/Display.h"
 #include "plat/MessageLoop.h"
 #include "plat/Messages.h"
@@ -416,6 +417,7 @@ void resetWindowing()
     resetMenus();
     resetInput();
     resetKeyState();
+    resetCursor();
     table().clear();
     TimerTable::instance().clear();
     MessageQueue::instance().clear();

@@ -11,6 +11,7 @@
 #include "Screen.h"
 #include "SettingsScreen.h"
 #include "SplashScreen.h"
+#include "StreamingScreen.h"
 
 #include <array>
 
@@ -31,6 +32,7 @@ Table madeTable()
     table[SCREEN_PREMIUM_PURCHASE] = PremiumPurchaseScreen::make;
     table[SCREEN_PREMIUM_PURCHASE_CONFIRM] = PremiumPurchaseConfirmScreen::make;
     table[SCREEN_PREMIUM_PURCHASE_UNSUB] = PremiumPurchaseUnsubScreen::make;
+    table[SCREEN_STREAMING] = StreamingScreen::make;
     return table;
 }
 

@@ -15,6 +15,10 @@
 
 namespace plat {
 
+// Where the phone's media player keeps the skin file it takes its look from (machine registry).
+inline constexpr const char* MEDIA_PLAYER_SKINS_KEY = "Software\\Microsoft\\MediaPlayer\\Skins";
+inline constexpr const char* MEDIA_PLAYER_SKIN_VALUE = "OCXSkin";
+
 // A platform step the simulated device can be told to fail.
 enum class DeviceStep {
     LineInitialize,   // Telephony::initialize
@@ -69,6 +73,9 @@ struct DeviceProfile {
     bool coverage = true;
     bool roaming = false;
     CallState call = CallState::Idle;
+    // The media player's skin file setting (MEDIA_PLAYER_SKIN_VALUE), written when the registry
+    // has none; empty writes nothing.
+    std::string mediaPlayerSkin = "\\Windows\\Skins\\System.skn";
     std::set<DeviceStep> failures;
 
     // The phone status word the profile's radio, coverage, roaming and call state make.
@@ -99,6 +106,9 @@ public:
     // Writes a new phone status word to HKEY_LOCAL_MACHINE "System\State\Phone" "Status" (a
     // volatile key); watchers are told on the registry's notification thread.
     static void pushPhoneStatus(uint32_t word);
+    // A call starts (talking, calling, incoming) or ends (idle): the profile's call state changes
+    // and its status word is written, as pushPhoneStatus does.
+    static void setCallState(CallState call);
     // Makes a step fail, or work again.
     static void setFailure(DeviceStep step, bool fail = true);
 
