@@ -121,7 +121,13 @@ struct GuideTest : DeviceRootOn<::testing::Test> {
         DeviceRootOn::TearDown();
     }
     static int epoch() { return static_cast<int>(plat::epochSeconds()); }
-    static GuideLineup* lineup(int id) { return Guide::getLineup(id, -1); }
+    // The line-up as the grid gets it. Without a service client the first call that reads it
+    // from the cache answers null (its refresh could not be queued); the next one has it.
+    static GuideLineup* lineup(int id)
+    {
+        GuideLineup* found = Guide::getLineup(id, -1);
+        return found ? found : Guide::getLineup(id, -1);
+    }
 
     plat::VirtualClock clock{1'800'000'000};
     plat::MessageBoxRecorder boxes;

@@ -1,0 +1,222 @@
+// The guide's cache files: their exact bytes, reading them back, hostile files, the idle walk.
+#include "GuideTestSupport.h"
+
+#include "GuideCacheFile.h"
+#include "plat/FileSystem.h"
+
+#include <climits>
+#include <filesystem>
+#include <fstream>
+
+using namespace guide_testing;
+
+namespace {
+
+bool idle = true;
+int idleAnswers = -1; // answers left before the user stops being idle; -1 for no limit
+bool idleProbe()
+{
+    if (idleAnswers == 0)
+        return false;
+    if (idleAnswers > 0)
+        --idleAnswers;
+    return idle;
+}
+
+std::string file(const std::string& dir, const std::string& name)
+{
+    return GuideCacheFile::read(dir, name).value_or("<missing>");
+}
+
+std::filesystem::path cacheRoot() { return *plat::FileSystem::map(GuideCacheFile::root); }
+
+} // namespace
+
+class GuideCache : public GuideTest {
+protected:
+    void SetUp() override
+    {
+        GuideTest::SetUp();
+        idle = true;
+        idleAnswers = -1;
+        Guide::setIdleProbe(idleProbe);
+    }
+    // Three levels: the root, a folder and a folder inside it, with negative numbers and texts
+    // that hold line feeds and backslashes.
+    void threeLevels()
+    {
+        deliverLineup(0, -1, {{10, "News & Sport", 1, true}, {101, "Zorvetta News", 11, false, true, false, false, false, 1},
+                              {-5, "Minus", -1}});
+        deliverLineup(10, 0, {{11, "Local", -1, true}, {102, "Weather\nNow", 12}});
+        deliverLineup(11, 10, {{111, "C:\\city\\..\\x", -1, false, false, true}});
+        deliverDetail(10, 102, {}, "rtsp://weather", 0, "Line one\nLine two \\ end");
+    }
+    static void restartGuide()
+    {
+        Guide::cleanup();
+        ASSERT_TRUE(Guide::init());
+    }
+};
+
+TEST_F(GuideCache, FilesHoldExactlyTheirFieldsLineByLine)
+{
+    threeLevels();
+    ASSERT_TRUE(Guide::cacheGuide());
+    EXPECT_FALSE(Guide::isCacheDirty());
+    EXPECT_EQ(file("lineups", "l0"), "none\n0\n-1\n1\n10\n101\n-5\n");
+    EXPECT_EQ(file("lineups", "l10"), "News & Sport\n10\n0\n0\n11\n102\n10001\n");
+    EXPECT_EQ(file("lineups", "l11"), "Local\n11\n10\n0\n111\n11001\n11002\n");
+    EXPECT_EQ(file("channels\\101", "c101"), "Zorvetta News\n101\n1\n11\n1\n0\n0\n0\n0\n0\n-1\n0\nloading...");
+    EXPECT_EQ(file("channels\\10", "c10"), "News & Sport\n10\n-1\n1\n0\n0\n0\n1\n1\n0\n-1\n0\nloading...");
+    EXPECT_EQ(file("channels\\-5", "c-5"), "Minus\n-5\n-1\n-1\n0\n0\n0\n0\n0\n0\n-1\n0\nloading...");
+    EXPECT_EQ(file("channels\\102", "c102"),
+              "Weather\\nNow\n102\n-1\n12\n0\n0\n0\n0\n0\n0\n-1\n10\nLine one\\nLine two \\\\ end");
+    EXPECT_EQ(file("channels\\111", "c111"), "C:\\\\city\\\\..\\\\x\n111\n-1\n-1\n0\n1\n0\n0\n0\n0\n-1\n11\nloading...");
+    // "Back to" entries are rebuilt from their line-up: their made-up ids take no channel's file.
+    for (int id : {10001, 11001, 11002})
+        EXPECT_FALSE(GuideCacheFile::exists("channels\\" + std::to_string(id), "c" + std::to_string(id))) << id;
+    // Every file was replaced whole: no temporary file is left beside them.
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(cacheRoot()))
+        EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos) << entry.path();
+}
+
+TEST_F(GuideCache, LineupsReadBackEqualInEveryWrittenField)
+{
+    threeLevels();
+    ASSERT_TRUE(Guide::cacheGuide());
+    restartGuide();
+    GuideLineup* deepest = lineup(11);
+    ASSERT_NE(deepest, nullptr);
+    EXPECT_EQ(deepest->name, "Local");
+    EXPECT_EQ(deepest->parentId, 10);
+    EXPECT_FALSE(deepest->fUncached || deepest->fChannelsUncached);
+    ASSERT_EQ(deepest->getChannelCount(), 3);
+    GuideChannel* city = deepest->getChannel(0);
+    EXPECT_EQ(city->name, "C:\\city\\..\\x");
+    EXPECT_TRUE(city->fPremium);
+    EXPECT_EQ(city->lineup, deepest);
+    EXPECT_EQ(city->lineupSize, 0);
+    EXPECT_TRUE(city->url.empty());
+    EXPECT_EQ(city->urlExpiry, -1);
+    const std::tuple<int, int, const char*> back[] = {{11001, 10, "Back to News & Sport"}, {11002, 0, "Back to Guide"}};
+    for (int k = 0; k < 2; ++k) {
+        GuideChannel* e = deepest->getChannel(1 + k);
+        EXPECT_TRUE(e->fBack);
+        EXPECT_EQ(e->id, std::get<0>(back[k]));
+        EXPECT_EQ(e->targetLineupId, std::get<1>(back[k]));
+        EXPECT_EQ(e->name, std::get<2>(back[k]));
+    }
+    GuideLineup* folder = lineup(10);
+    ASSERT_NE(folder, nullptr);
+    GuideChannel* weather = folder->getChannelById(102);
+    ASSERT_NE(weather, nullptr);
+    EXPECT_EQ(weather->name, "Weather\nNow");
+    EXPECT_EQ(weather->number, 12);
+    EXPECT_EQ(weather->description, "Line one\nLine two \\ end");
+    EXPECT_EQ(weather->lineupSize, 1);
+    // Its name and description came from the service: its placeholder saves a detail request.
+    ASSERT_NE(weather->placeholder, nullptr);
+    EXPECT_EQ(weather->placeholder->startTime, -1);
+    GuideLineup* root = lineup(0);
+    ASSERT_NE(root, nullptr);
+    GuideChannel* news = root->getChannelById(101);
+    EXPECT_TRUE(news->fHasProgramData);
+    EXPECT_EQ(news->iconId, 1);
+    EXPECT_EQ(news->placeholder, nullptr); // "loading...": still to be asked for
+    EXPECT_TRUE(root->getChannelById(10)->fFolder && root->getChannelById(10)->fHasChildren);
+    EXPECT_EQ(root->getChannelById(-5)->number, -1);
+}
+
+TEST_F(GuideCache, HostileFilesReadWithoutACrashOrAShiftedField)
+{
+    struct Case {
+        const char* name;
+        std::string text;
+        bool found;
+        int id, iconId, number;
+        std::string entryName, description;
+    };
+    const Case cases[] = {
+        {"empty", "", false, 0, 0, 0, "", ""},
+        {"not numbers", "N\nabc\n12x\n-7\n", true, 0, 12, -7, "N", "loading..."},
+        {"huge numbers", "N\n99999999999\n-99999999999\n+5\n", true, INT_MAX, INT_MIN, 5, "N", "loading..."},
+        {"foreign lines", "N\n7\n1\n2\n0\n0\n0\n0\n0\n0\n-1\n0\nD\nforeign\nlines\n", true, 7, 1, 2, "N", "D"},
+        {"short", "Only a name", true, -1, -1, -1, "Only a name", "loading..."},
+        // The empty field after the last line feed reads as 0.
+        {"path-like name", "..\\..\\etc/passwd\n8\n", true, 8, 0, -1, "..\\..\\etc/passwd", "loading..."},
+        {"carriage returns", "N\r\n9\r\n", true, 9, 0, -1, "N\r", "loading..."},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(GuideCacheFile::write("channels\\42", "c42", c.text));
+        std::unique_ptr<GuideChannel> read(GuideLineup::checkChannelCache(42, nullptr));
+        ASSERT_EQ(read != nullptr, c.found) << c.name;
+        if (!read)
+            continue;
+        EXPECT_EQ(read->id, c.id) << c.name;
+        EXPECT_EQ(read->iconId, c.iconId) << c.name;
+        EXPECT_EQ(read->number, c.number) << c.name;
+        EXPECT_EQ(read->name, c.entryName) << c.name;
+        EXPECT_EQ(read->description, c.description) << c.name;
+    }
+    // Line-up files: a foreign id, a parent loop, a menu count far too large.
+    ASSERT_TRUE(GuideCacheFile::write("lineups", "l3", "Three\n4\n-1\n0\n"));
+    EXPECT_EQ(Guide::checkLineupCache(3), nullptr);
+    ASSERT_TRUE(GuideCacheFile::write("lineups", "l5", "Five\n5\n6\n0\n"));
+    ASSERT_TRUE(GuideCacheFile::write("lineups", "l6", "Six\n6\n5\n0\n"));
+    GuideLineup* five = lineup(5);
+    ASSERT_NE(five, nullptr);
+    ASSERT_EQ(five->getChannelCount(), 2); // only its "Back to" entries
+    EXPECT_EQ(five->getChannel(0)->name, "Back to Six");
+    ASSERT_TRUE(GuideCacheFile::write("lineups", "l12", "Twelve\n12\n-1\n1\nx\n\n-3\n"));
+    std::unique_ptr<GuideLineup> twelve(Guide::checkLineupCache(12));
+    ASSERT_NE(twelve, nullptr);
+    EXPECT_EQ(twelve->getChannelCount(), 0); // entries without files are left out
+    ASSERT_TRUE(GuideCacheFile::write("menu", "mc", "99999999999"));
+    ASSERT_TRUE(GuideCacheFile::write("menu", "mi0", "Menu/@7\nSeven"));
+    EXPECT_TRUE(Guide::checkMenuItemsCache());
+    std::vector<Bookmark*>* menu = Guide::getMenuItems(nullptr);
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->size(), 1u);
+}
+
+TEST_F(GuideCache, AKeyPressStopsTheWalkAndTheRestIsWrittenNextTime)
+{
+    threeLevels();
+    for (int answers : {1, 2, 3, 5}) {
+        idleAnswers = answers;
+        EXPECT_TRUE(Guide::cacheGuide()) << answers;
+        EXPECT_TRUE(Guide::isCacheDirty()) << answers; // interrupted: never cleared
+    }
+    EXPECT_FALSE(GuideCacheFile::exists("lineups", "l11"));
+    idleAnswers = -1;
+    EXPECT_TRUE(Guide::cacheGuide());
+    EXPECT_FALSE(Guide::isCacheDirty());
+    EXPECT_TRUE(GuideCacheFile::exists("lineups", "l11"));
+    EXPECT_TRUE(GuideCacheFile::exists("channels\\111", "c111"));
+    EXPECT_FALSE(Guide::cacheGuide()); // nothing dirty
+}
+
+TEST_F(GuideCache, AFailedWriteKeepsEverythingUnwrittenDirty)
+{
+    threeLevels();
+    std::filesystem::create_directories(cacheRoot());
+    { std::ofstream blocker(cacheRoot() / "lineups"); } // a file where the folder must go
+    EXPECT_FALSE(Guide::cacheGuide());
+    EXPECT_TRUE(Guide::isCacheDirty());
+    EXPECT_TRUE(lineup(0)->fUncached);
+    std::filesystem::remove(cacheRoot() / "lineups");
+    EXPECT_TRUE(Guide::cacheGuide());
+    EXPECT_FALSE(lineup(0)->fUncached);
+}
+
+TEST_F(GuideCache, CacheFileNumbersAndTexts)
+{
+    const std::pair<const char*, int> numbers[] = {{"-1", -1}, {"12abc", 12}, {"abc", 0}, {"", 0}, {"-", 0},
+                                                   {"2147483648", INT_MAX}, {"-2147483649", INT_MIN}, {"+3", 3}};
+    for (auto [text, value] : numbers)
+        EXPECT_EQ(GuideCacheFile::number(text), value) << text;
+    for (const char* text : {"", "plain", "a\nb", "back\\slash", "\\n literal", "end\\"})
+        EXPECT_EQ(GuideCacheFile::unescape(GuideCacheFile::escape(text)), text) << text;
+    EXPECT_EQ(GuideCacheFile::escape("plain text"), "plain text"); // sound texts keep their bytes
+    EXPECT_EQ(GuideCacheFile::lines("a\n\nb"), (std::vector<std::string>{"a", "", "b"}));
+}

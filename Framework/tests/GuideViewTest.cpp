@@ -1,0 +1,277 @@
+// The guide grid: moving the selection, cell geometry, choosing, and views outliving line-ups.
+#include "GuideTestSupport.h"
+#include "WidgetTestSupport.h"
+
+#include "GuideView.h"
+#include "ScreenType.h"
+
+using namespace guide_testing;
+using widget_testing::WidgetTest;
+
+namespace {
+
+int epochNow() { return static_cast<int>(plat::epochSeconds()); }
+
+std::vector<Entry> numbered(int n)
+{
+    std::vector<Entry> entries;
+    for (int i = 0; i < n; ++i)
+        entries.push_back({100 + i, "Channel " + std::to_string(i), 10 + i, false, true});
+    return entries;
+}
+
+} // namespace
+
+class GuideViewTest : public DeviceRootOn<WidgetTest> {
+protected:
+    void SetUp() override
+    {
+        DeviceRootOn::SetUp();
+        Utils::setEpoch(epochNow);
+        ASSERT_TRUE(Guide::init());
+        Guide::firstRender = true;
+        view = make<GuideView>(CONTROL_GUIDE_VIEW, 0, 0, 240, 268);
+        ASSERT_NE(view, nullptr);
+        view->setGridSize(2, 6);
+        view->setRowDimensions(57, 101, 172, 26);
+        view->setHeaderDimensions(98, 8);
+        view->setBreadcrumbDimensions(82, 15);
+        view->setChannelWidth(18);
+        view->setIconDimensions(33, 21);
+        view->setIconOffsets(26, 23, 20, 20, 23, 26);
+        view->setDescriptionDimensions(240, 48, 28);
+        view->setLeftArrowDimensions(0, 258, 120, 10);
+        view->setRightArrowDimensions(120, 258, 120, 10);
+        view->setUpArrowDimensions(229, 105, 11, 74);
+        view->setDownArrowDimensions(229, 179, 11, 74);
+        start = epochNow();
+    }
+    void TearDown() override
+    {
+        Guide::cleanup();
+        Utils::setEpoch(nullptr);
+        DeviceRootOn::TearDown();
+    }
+    void show(int lineupId, const std::vector<Entry>& entries)
+    {
+        deliverLineup(lineupId, -1, entries);
+        Guide::setLineupId(lineupId);
+        Guide::setParentLineupId(-1);
+    }
+    GuideLineupView& position() { return *Guide::getLineupView(Guide::getLineupId()); }
+    int drawn() { return draw(*view); }
+    // The cells of one row of the last drawing.
+    std::vector<GuideView::DrawnCell> row(int r)
+    {
+        std::vector<GuideView::DrawnCell> cells;
+        for (const auto& c : view->getDrawnCells())
+            if (c.row == r)
+                cells.push_back(c);
+        return cells;
+    }
+
+    GuideView* view = nullptr;
+    int start = 0;
+    plat::MessageBoxRecorder boxes;
+};
+
+TEST_F(GuideViewTest, TheSelectionMovesRoundARing)
+{
+    struct Case {
+        const char* name;
+        int entries;
+        int row, top;
+        std::function<void(GuideView&)> move;
+        int expectRow, expectTop;
+    };
+    const Case cases[] = {
+        {"3 in 6 rows: down from the third", 3, 2, 0, [](GuideView& v) { v.down(1); }, 0, 0},
+        {"3 in 6 rows: up from the first", 3, 0, 0, [](GuideView& v) { v.up(1); }, 2, 0},
+        {"20: down on the last row", 20, 5, 0, [](GuideView& v) { v.down(1); }, 5, 1},
+        {"20: up on the first row", 20, 0, 0, [](GuideView& v) { v.up(1); }, 0, 19},
+        {"20: down inside the rows", 20, 2, 7, [](GuideView& v) { v.down(1); }, 3, 7},
+        {"20: page down", 20, 3, 16, [](GuideView& v) { v.down(6); }, 5, 2},
+        {"20: down tap area", 20, 0, 0, [](GuideView& v) { v.checkArrows(230, 200); }, 5, 6},
+        {"20: up tap area, border", 20, 0, 0, [](GuideView& v) { v.checkArrows(240, 105); }, 0, 14},
+        {"20: digits 1 then 2", 20, 3, 0, [](GuideView& v) { v.addChannelInput(1); v.addChannelInput(2); }, 0, 2},
+        {"20: tap on a row", 20, 0, 0, [](GuideView& v) { v.checkCells(100, 101 + 26 * 3 + 5); }, 3, 0},
+        {"20: tap on the bottom border", 20, 0, 0, [](GuideView& v) { v.checkCells(100, 101 + 26 * 6); }, 5, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        show(1, numbered(c.entries));
+        position() = {c.row, c.top};
+        ASSERT_GE(drawn(), 0);
+        c.move(*view);
+        EXPECT_EQ(position().selectedRow, c.expectRow);
+        EXPECT_EQ(position().topIndex, c.expectTop);
+        ASSERT_GE(drawn(), 0);
+    }
+}
+
+TEST_F(GuideViewTest, DigitsAfterTwoSecondsStartANewNumber)
+{
+    show(1, numbered(20)); // numbers 10 to 29
+    ASSERT_GE(drawn(), 0);
+    view->addChannelInput(2);
+    advance(2500);
+    view->addChannelInput(1);
+    EXPECT_EQ(view->getTypedNumber(), 1);
+    EXPECT_EQ(position().topIndex, 0); // nearest 1 is 10, the first
+    view->addChannelInput(5);
+    EXPECT_EQ(view->getTypedNumber(), 15);
+    EXPECT_EQ(position().topIndex, 5);
+    // The typed number is shown for two seconds: the drawing asks to be drawn again then.
+    const int delay = drawn();
+    EXPECT_GT(delay, 0);
+    EXPECT_LE(delay, 2000);
+}
+
+TEST_F(GuideViewTest, RowsAreCutIntoCellsAlongTheTimeAxis)
+{
+    show(1, numbered(3));
+    // Row 0: one programme over the whole window; row 1: two programmes with a gap between;
+    // row 2: nothing known.
+    deliverDetail(1, 100, {{"Long", start - 600, 7200}}, "rtsp://a");
+    deliverDetail(1, 101, {{"First", start, 900}, {"Second", start + 1800, 1800}}, "rtsp://b");
+    position() = {2, 0};
+    ASSERT_GE(drawn(), 0);
+    const auto whole = row(0);
+    ASSERT_EQ(whole.size(), 1u);
+    EXPECT_EQ(whole[0].text, "Long");
+    EXPECT_EQ(whole[0].x, 57);
+    EXPECT_EQ(whole[0].width, 172);
+    // 172 pixels for 60 minutes: 15 minutes are 43 pixels, 30 minutes 86.
+    const auto gap = row(1);
+    ASSERT_EQ(gap.size(), 3u);
+    EXPECT_EQ(gap[0].text, "First");
+    EXPECT_EQ(gap[0].x, 57);
+    EXPECT_EQ(gap[0].width, 42); // its right divider takes the last pixel
+    EXPECT_EQ(gap[1].text, "Channel 1");
+    EXPECT_EQ(gap[1].x, 57 + 43 + 1);
+    EXPECT_EQ(gap[1].width, 41);
+    EXPECT_EQ(gap[2].text, "Second");
+    EXPECT_EQ(gap[2].x, 57 + 86 + 1);
+    EXPECT_EQ(gap[2].width, 85);
+    EXPECT_EQ(gap[2].end, start + 3600);
+    const auto none = row(2);
+    ASSERT_EQ(none.size(), 1u);
+    EXPECT_EQ(none[0].text, "Channel 2");
+    EXPECT_EQ(none[0].type, CELL_SELECTED);
+    EXPECT_EQ(view->getDescription(), "Channel 2\nloading...");
+}
+
+TEST_F(GuideViewTest, RightAndLeftWalkTheCellsAndScrollByOneColumn)
+{
+    show(1, numbered(1));
+    deliverDetail(1, 100, {{"A", start, 1800}, {"B", start + 1800, 1800}, {"C", start + 3600, 1800}}, "rtsp://a");
+    ASSERT_GE(drawn(), 0);
+    EXPECT_EQ(view->getSelectedProgram()->name, "A");
+    view->right();
+    ASSERT_GE(drawn(), 0);
+    EXPECT_EQ(view->getSelectedProgram()->name, "B");
+    EXPECT_EQ(view->getViewStart(), start);
+    view->right(); // the last cell of the window: scroll by exactly one column
+    ASSERT_GE(drawn(), 0);
+    EXPECT_EQ(view->getViewStart(), start + 1800);
+    EXPECT_EQ(view->getSelectedProgram()->name, "B");
+    view->left();
+    view->left();
+    ASSERT_GE(drawn(), 0);
+    // The window never starts before the current half hour.
+    view->pageLeft();
+    ASSERT_GE(drawn(), 0);
+    EXPECT_EQ(view->getViewStart(), start);
+    EXPECT_EQ(view->getSelectedProgram()->name, "A");
+    view->pageRight();
+    ASSERT_GE(drawn(), 0);
+    EXPECT_EQ(view->getViewStart(), start + 3600);
+    EXPECT_EQ(view->getSelectedProgram()->name, "C");
+    const std::string description = view->getDescription();
+    EXPECT_EQ(description.substr(0, 3), "C (");
+}
+
+TEST_F(GuideViewTest, ChoosingAPremiumChannelWithoutAPackageSaysSo)
+{
+    show(1, {{5, "Movies", 5, false, true, true}});
+    ASSERT_GE(drawn(), 0);
+    EXPECT_TRUE(view->select());
+    ASSERT_FALSE(boxes.records().empty());
+    EXPECT_EQ(boxes.records().back().text, "Sorry. There is no subscription information for this channel");
+    EXPECT_EQ(Guide::getCurrentChannel(true)->channelId, 5);
+    EXPECT_EQ(Guide::getLineupId(), 1); // stays in the guide
+}
+
+TEST_F(GuideViewTest, FoldersAndBackEntriesMoveBetweenLineups)
+{
+    show(0, {{7, "Folder", 1, true}});
+    deliverLineup(7, 0, {{71, "Inside", 2}});
+    ASSERT_GE(drawn(), 0);
+    EXPECT_TRUE(view->select());
+    EXPECT_EQ(Guide::getLineupId(), 7);
+    EXPECT_EQ(Guide::getParentLineupId(), 0);
+    EXPECT_TRUE(Guide::isNavigating());
+    position() = {1, 0}; // "Back to Guide"
+    ASSERT_GE(drawn(), 0);
+    EXPECT_EQ(view->getDescription(), "");
+    EXPECT_TRUE(view->select());
+    EXPECT_EQ(Guide::getLineupId(), 0);
+    EXPECT_EQ(Guide::getParentLineupId(), -1);
+}
+
+TEST_F(GuideViewTest, ATapOnTheSelectedCellTunesItAndElsewhereMovesTheSelection)
+{
+    show(1, numbered(2));
+    deliverDetail(1, 100, {{"Now", start, 3600}}, "rtsp://zero");
+    deliverDetail(1, 101, {{"Later", start, 3600}}, "rtsp://one");
+    ASSERT_GE(drawn(), 0);
+    EXPECT_TRUE(view->checkCells(120, 101 + 26 + 3)); // row 1: only moves
+    EXPECT_EQ(position().selectedRow, 1);
+    EXPECT_EQ(Guide::getCurrentChannel(false)->url, "");
+    ASSERT_GE(drawn(), 0);
+    EXPECT_TRUE(view->checkCells(120, 101 + 26 + 3)); // again: tunes
+    EXPECT_EQ(Guide::getCurrentChannel(false)->url, "rtsp://one");
+    EXPECT_FALSE(view->checkCells(10, 10)); // outside the grid
+}
+
+TEST_F(GuideViewTest, AViewOutlivesTheLineupItShowed)
+{
+    show(1, numbered(8));
+    for (int i = 0; i < 8; ++i)
+        deliverDetail(1, 100 + i, {{"Show", start, 1800}}, "rtsp://x");
+    position() = {5, 40}; // saved under a larger list: clamped at the next drawing
+    ASSERT_GE(drawn(), 0);
+    EXPECT_LT(position().topIndex, 8);
+    ASSERT_NE(view->getSelectedProgram(), nullptr);
+    // A new answer replaces the line-up and deletes the selected entry with its programmes
+    // while the view points at them (ASan sees any use of them).
+    deliverLineup(1, -1, {{102, "Kept", 12}, {999, "New", 99}});
+    EXPECT_EQ(view->getSelectedChannel(), nullptr);
+    EXPECT_EQ(view->getSelectedProgram(), nullptr);
+    EXPECT_EQ(view->getDescription(), "");
+    EXPECT_FALSE(view->select());
+    ASSERT_GE(drawn(), 0);
+    // A reused entry is found again in the new line-up.
+    GuideChannel* kept = view->getSelectedChannel();
+    ASSERT_NE(kept, nullptr);
+    deliverLineup(1, -1, {{kept->id, "Renamed", 12}, {999, "New", 99}});
+    ASSERT_EQ(view->getSelectedChannel(), kept);
+    EXPECT_EQ(kept->lineup, Guide::getLineup(1, -1));
+    EXPECT_EQ(view->getDescription().substr(0, 7), "Renamed");
+    deliverLineup(1, -1, {});
+    EXPECT_EQ(view->getSelectedChannel(), nullptr);
+    EXPECT_FALSE(view->select());
+    EXPECT_GE(drawn(), 0); // no entries: no division by zero
+    EXPECT_FALSE(view->down(1));
+}
+
+TEST_F(GuideViewTest, TheFirstDrawingOfARunAsksForNothing)
+{
+    show(1, numbered(3));
+    ASSERT_GE(drawn(), 0);
+    for (const auto& c : Guide::getLineup(1, -1)->channels)
+        EXPECT_FALSE(c->fDetailPending);
+    view->down(1);
+    ASSERT_GE(drawn(), 0);
+    EXPECT_TRUE(Guide::getLineup(1, -1)->getChannel(0)->fDetailPending);
+}
