@@ -142,8 +142,8 @@ TEST_F(PremiumScreens, TwoPackagesOfOneNameCancelTheOneChosen)
     ASSERT_EQ(list->getSubscriptionItems().size(), 2u);
     auto* rows = control<ListBox>("list");
     ASSERT_EQ(rows->getItems(), 2);
-    rows->down(); // the second "Movie Pack"
-    PremiumContentSubScreenLayout::onSubscriptionItemSelected(layout());
+    press(plat::VK_DOWN); // the second "Movie Pack"
+    press(plat::VK_RETURN);
     ASSERT_TRUE(reaches(SCREEN_PREMIUM_PURCHASE_UNSUB));
     EXPECT_EQ(screenAs<PremiumPurchaseUnsubScreen>()->getPackageName(), "zv.premium.movies.hd");
     EXPECT_EQ(screenAs<PremiumPurchaseUnsubScreen>()->getPackageDescription(), "The films in high definition.");

@@ -41,7 +41,8 @@ protected:
         const auto [width, height] = display();
         start(width, height);
         KeloService::getInstance()->initNetwork(service->hostAndPort());
-        show(SCREEN_MAIN_MENU); // events reach the service client only while a screen is current
+        // Events reach the service client only while a screen is current: one that asks for nothing.
+        show(SCREEN_PREMIUM_PURCHASE_CONFIRM);
         if (signsIn()) {
             signIn();
             choosePremiumChannel();

@@ -56,7 +56,7 @@ TEST_F(PurchaseFlow, CancelsThePackageAndTheNextVisitNoLongerListsIt)
     EXPECT_EQ(rows->getItems(), 1);
     keepFrame("purchase-flow-3-subscriptions");
 
-    PremiumContentSubScreenLayout::onSubscriptionItemSelected(layout()); // the list's choice of its row
+    press(plat::VK_RETURN); // the highlighted row
     ASSERT_TRUE(reaches(SCREEN_PREMIUM_PURCHASE_UNSUB));
     auto* unsub = screenAs<PremiumPurchaseUnsubScreen>();
     ASSERT_NE(unsub, nullptr);

@@ -3,6 +3,7 @@
 #include "Events.h"
 #include "Guide.h"
 #include "ListBox.h"
+#include "ListBoxHandler.h"
 #include "PremiumContentSubScreen.h"
 #include "PremiumLayoutRows.h"
 #include "TextBox.h"
@@ -22,6 +23,11 @@ struct ListScroll {
 };
 constexpr auto listScroll = bySize<ListScroll>({true, 95, 155, 3}, {true, 84, 88, 2}, {true, 65, 100, 3},
                                                {false, 75, 155, 8});
+
+EventHandler* listHandler(Screen&)
+{
+    return new ListBoxHandler();
+}
 
 bool listSetup(Control& control, LayoutEngine& layout)
 {
@@ -83,6 +89,7 @@ LayoutTable makeTable()
                             {"Subscriptions S", 0, 84, 240, 88, IMAGE_MAIN_MENU_FOCUS_PORTRAIT},
                             {"Subscriptions L", 0, 65, 320, 100, IMAGE_MAIN_MENU_FOCUS_LANDSCAPE},
                             {"Subscriptions BS", 0, 75, 320, 155, IMAGE_MAIN_MENU_FOCUS_LANDSCAPE}),
+         .handler = listHandler,
          .style = {.font = {"Verdana", 18, 1},
                    .textColor = LayoutRgb{255, 255, 255},
                    .background = std::nullopt,
@@ -162,10 +169,7 @@ int PremiumContentSubScreenLayout::updateSubscriptionInfo()
         return 0;
     int added = 0;
     for (const SubscriptionItem* item : owner->getSubscriptionItems())
-        added += listBox->addItem(item->displayName, LISTBOX_CALLBACK,
-                                  reinterpret_cast<long>(&onSubscriptionItemSelected), reinterpret_cast<long>(this))
-                     ? 1
-                     : 0;
+        added += listBox->addItem(item->displayName, onSubscriptionItemSelected, this) ? 1 : 0;
     return added;
 }
 
