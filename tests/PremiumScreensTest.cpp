@@ -9,6 +9,7 @@
 #include "PremiumPurchaseScreenLayout.h"
 #include "PremiumPurchaseUnsubScreen.h"
 #include "PurchaseErrorText.h"
+#include "PurchaseOutcome.h"
 #include "SubscriptionItem.h"
 #include "TextBox.h"
 
@@ -147,6 +148,38 @@ TEST_F(PremiumScreens, TwoPackagesOfOneNameCancelTheOneChosen)
     ASSERT_TRUE(reaches(SCREEN_PREMIUM_PURCHASE_UNSUB));
     EXPECT_EQ(screenAs<PremiumPurchaseUnsubScreen>()->getPackageName(), "zv.premium.movies.hd");
     EXPECT_EQ(screenAs<PremiumPurchaseUnsubScreen>()->getPackageDescription(), "The films in high definition.");
+}
+
+// "Done" after each outcome: a bought folder opens in the guide, a bought channel without an
+// address and every other outcome lead to the main menu (a bought channel with an address
+// plays: the purchase flow shows it).
+TEST_F(PremiumScreens, DoneLeadsWhereTheOutcomeSays)
+{
+    struct Case {
+        const char* name;
+        int lineup;
+        int channel;
+        int status;
+        ScreenType next;
+    };
+    const Case cases[] = {
+        {"bought folder", 0, 30, OUTCOME_SUBSCRIBED, SCREEN_GUIDE},
+        {"bought channel without address", 30, 302, OUTCOME_SUBSCRIBED, SCREEN_MAIN_MENU},
+        {"failed", 30, 301, OUTCOME_FAILED, SCREEN_MAIN_MENU},
+        {"unsubscribed", 30, 301, OUTCOME_UNSUBSCRIBED, SCREEN_MAIN_MENU},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Guide::setCurrentChannel(Guide::getLineup(c.lineup, -1)->getChannelById(c.channel), true);
+        PurchaseOutcome& outcome = c.status == OUTCOME_UNSUBSCRIBED ? unsubscribeOutcome : subscribeOutcome;
+        outcome = {"Movie Pack", c.status == OUTCOME_FAILED ? "704 Unable to process request" : "", c.status};
+        show(SCREEN_PREMIUM_PURCHASE_CONFIRM, reinterpret_cast<long>(&outcome));
+        press(plat::VK_F1);
+        EXPECT_TRUE(reaches(c.next)) << currentType();
+        if (c.next == SCREEN_GUIDE) {
+            EXPECT_EQ(Guide::getCurrentChannel(false)->channelId, 30) << "the folder is the guide's channel now";
+        }
+    }
 }
 
 // Without a session the list cannot be asked for: the screen says so at once.

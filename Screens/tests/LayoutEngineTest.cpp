@@ -2,6 +2,10 @@
 
 #include "DataWarningScreenLayout.h"
 #include "Image.h"
+#include "PremiumContentSubScreenLayout.h"
+#include "PremiumPurchaseConfirmScreenLayout.h"
+#include "PremiumPurchaseScreenLayout.h"
+#include "PremiumPurchaseUnsubScreenLayout.h"
 #include "ScreenManager.h"
 #include "SettingsScreenLayout.h"
 #include "TextBox.h"
@@ -12,6 +16,10 @@ namespace {
 const std::pair<const char*, const LayoutTable*> tables[] = {
     {"DataWarningScreen", &DataWarningScreenLayout::table()},
     {"SettingsScreen", &SettingsScreenLayout::table()},
+    {"PremiumPurchaseScreen", &PremiumPurchaseScreenLayout::table()},
+    {"PremiumContentSubScreen", &PremiumContentSubScreenLayout::table()},
+    {"PremiumPurchaseConfirmScreen", &PremiumPurchaseConfirmScreenLayout::table()},
+    {"PremiumPurchaseUnsubScreen", &PremiumPurchaseUnsubScreenLayout::table()},
 };
 
 TEST(LayoutTables, EveryTableIsSound)
