@@ -120,6 +120,28 @@ TEST_F(PremiumScreens, WithoutAPreviewTheFocusStaysOnSubscribeAndThePreviewLabel
     ASSERT_TRUE(reaches(SCREEN_PREMIUM_PURCHASE_CONFIRM));
 }
 
+TEST_F(PremiumScreens, WithAPreviewLeftChoosesPreviewWhichPlaysTheClip)
+{
+    buy(); // the preview channel's address comes only to holders of the package
+    ASSERT_TRUE(pumpUntil([] {
+        (void)Guide::getLineup(30, 0); // asked for again after the purchase, with its preview
+        const ChannelInfo* preview = Guide::findPreviewChannel(301);
+        return preview && !preview->url.empty();
+    }));
+    show(SCREEN_PREMIUM_PURCHASE);
+    auto* purchase = screenAs<PremiumPurchaseScreen>();
+    ASSERT_NE(purchase, nullptr);
+    ASSERT_TRUE(purchase->hasPreview());
+    EXPECT_EQ(control<TextBox>("previewText")->getTextColor(), plat::rgb(255, 255, 255));
+    press(plat::VK_LEFT);
+    EXPECT_EQ(screen()->getFocus(), control<Control>("previewButton"));
+    press(plat::VK_RIGHT);
+    EXPECT_EQ(screen()->getFocus(), control<Control>("subscribeButton"));
+    press(plat::VK_LEFT);
+    press(plat::VK_RETURN);
+    ASSERT_TRUE(reaches(SCREEN_STREAMING));
+}
+
 TEST_F(PremiumScreens, TwoPackagesOfOneNameCancelTheOneChosen)
 {
     // A second package under the same display name, known to the guide and held by the user.
