@@ -172,6 +172,37 @@ TEST_F(PremiumScreens, TwoPackagesOfOneNameCancelTheOneChosen)
     EXPECT_EQ(screenAs<PremiumPurchaseUnsubScreen>()->getPackageDescription(), "The films in high definition.");
 }
 
+TEST_F(PremiumScreens, ARotationAfterTheAnswerShowsTheWholeListInTheNewLayout)
+{
+    buy();
+    ASSERT_NE(listSubscriptions(), nullptr);
+    ASSERT_EQ(control<ListBox>("list")->getItems(), 1);
+    ASSERT_TRUE(screen()->selectLayout(ORIENTATION_LANDSCAPE));
+    ASSERT_TRUE(Events::postEvent(EVENT_RENDER));
+    settle();
+    ASSERT_EQ(layout()->getSize(), ORIENTATION_LANDSCAPE);
+    auto* rows = control<ListBox>("list");
+    ASSERT_NE(rows, nullptr);
+    EXPECT_EQ(rows->name, "Subscriptions L");
+    EXPECT_EQ(rows->getItems(), 1) << "the new layout fills its rows at its first render";
+    press(plat::VK_RETURN);
+    ASSERT_TRUE(reaches(SCREEN_PREMIUM_PURCHASE_UNSUB));
+}
+
+TEST_F(PremiumScreens, BackFromUnsubscribeAsksForTheListAgain)
+{
+    buy();
+    ASSERT_NE(listSubscriptions(), nullptr);
+    const size_t asked = received("enumSubscriptionsRequest");
+    press(plat::VK_RETURN);
+    ASSERT_TRUE(reaches(SCREEN_PREMIUM_PURCHASE_UNSUB));
+    press(plat::VK_F1); // "Back"
+    ASSERT_TRUE(reaches(SCREEN_PREMIUM_CONTENT_SUB));
+    ASSERT_TRUE(pumpUntil(serviceIdle));
+    EXPECT_EQ(received("enumSubscriptionsRequest"), asked + 1);
+    EXPECT_EQ(screenAs<PremiumContentSubScreen>()->getSubscriptionItems().size(), 1u);
+}
+
 // "Done" after each outcome: a bought folder opens in the guide, a bought channel without an
 // address and every other outcome lead to the main menu (a bought channel with an address
 // plays: the purchase flow shows it).
