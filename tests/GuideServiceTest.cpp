@@ -198,6 +198,11 @@ TEST_F(GuideService, IconsComeFromMemoryThenTheCacheThenTheServiceEachAskedOnce)
     EXPECT_EQ(IconManager::getIcon(0, true), nullptr); // no icon: nothing to ask for
     ASSERT_TRUE(settle());
     EXPECT_EQ(requestsOf(*service, "iconRequest"), 1u);
+    // Asked for as id and cached version: none yet.
+    bool asked = false;
+    for (const auto& r : service->received())
+        asked = asked || r.body.find("iconIdList=\"3.0\"") != std::string::npos;
+    EXPECT_TRUE(asked);
     Image* icon = IconManager::getIcon(3, true);
     ASSERT_NE(icon, nullptr);
     EXPECT_TRUE(cached("icons", "i3"));
@@ -223,6 +228,37 @@ TEST_F(GuideService, ABrokenIconIsNeitherCachedNorAskedForAgain)
     EXPECT_FALSE(cached("icons", "i4"));
     ASSERT_TRUE(settle());
     EXPECT_EQ(requestsOf(*service, "iconRequest"), 1u);
+}
+
+TEST_F(GuideService, TheWelcomeClipsAddressArrivesThroughItsCallback)
+{
+    std::string url = "stale";
+    std::vector<std::string> told;
+    EXPECT_FALSE(Guide::getWelcomeUrl(url, [&](std::string u) { told.push_back(u); }));
+    EXPECT_EQ(url, "");
+    ASSERT_TRUE(pumpUntil([&] { return !told.empty(); }));
+    EXPECT_EQ(told, std::vector<std::string>{"rtsp://127.0.0.1:8554/clips/welcome.3gp"});
+    EXPECT_TRUE(Guide::getWelcomeUrl(url, nullptr));
+    EXPECT_EQ(url, "rtsp://127.0.0.1:8554/clips/welcome.3gp");
+}
+
+TEST_F(GuideService, ARefreshedPackageAsksAgainForTheLineupThatHoldsIt)
+{
+    Guide::getLineup(0, -1);
+    ASSERT_TRUE(settle());
+    Guide::getLineup(30, 0);
+    ASSERT_TRUE(settle());
+    const size_t before = requestsOf(*service, "lineupRequest");
+    EXPECT_FALSE(Guide::refreshPackage("zv.unknown"));
+    ASSERT_TRUE(Guide::refreshPackage("zv.premium.movies"));
+    EXPECT_NE(Guide::getLineup(30, 0), nullptr); // shown meanwhile, and asked for again
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(requestsOf(*service, "lineupRequest"), before + 1);
+    EXPECT_TRUE(Guide::getLineup(30, 0)->fCurrent);
+    // The package's preview channel was asked for when the root arrived.
+    ChannelInfo* preview = Guide::findPreviewChannel(301);
+    ASSERT_NE(preview, nullptr);
+    EXPECT_EQ(preview->name, "Cinema One");
 }
 
 // Interactive events need a signed-in session.

@@ -1,6 +1,10 @@
 #include "AppFixture.h"
 
+#include "../../Framework/tests/GuideTestSupport.h"
 #include "Events.h"
+#include "Guide.h"
+#include "IconManager.h"
+#include "InteractionManager.h"
 #include "KeloService.h"
 #include "Vending.h"
 #include "Utils.h"
@@ -330,4 +334,20 @@ TEST_F(AppFixture, StartUpMakesTheServiceClientAndSignInAndShutDownEndsThem)
     stop();
     EXPECT_EQ(KeloService::getInstance(), nullptr);
     EXPECT_EQ(Vending::getInstance(), nullptr);
+}
+
+TEST_F(AppFixture, TheGuideAndItsManagersLiveFromStartUpToShutDownWhichWritesTheGuideCache)
+{
+    ASSERT_TRUE(Guide::exists());
+    ASSERT_NE(IconManager::getInstance(), nullptr);
+    ASSERT_NE(InteractionManager::getInstance(), nullptr);
+    guide_testing::deliverLineup(0, -1, {{101, "Zorvetta News", 11}});
+    ASSERT_TRUE(Guide::isCacheDirty());
+    app->shutDown();
+    app.reset();
+    EXPECT_FALSE(Guide::exists());
+    EXPECT_EQ(IconManager::getInstance(), nullptr);
+    EXPECT_EQ(InteractionManager::getInstance(), nullptr);
+    EXPECT_TRUE(std::filesystem::exists(root / "Program Files" / "Zorvetta" / "cache" / "lineups" / "l0"));
+    EXPECT_TRUE(std::filesystem::exists(root / "Program Files" / "Zorvetta" / "cache" / "channels" / "101" / "c101"));
 }

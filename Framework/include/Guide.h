@@ -39,7 +39,8 @@ public:
     static ChannelInfo* getCurrentChannel(bool purchase);
     // Fills the purchase or the playing channel's record from an entry; nothing for null.
     static void setCurrentChannel(GuideChannel* channel, bool purchase);
-    // Exported for the streaming screen; answers null (nothing in this system walks channels).
+    // When the playing channel is the first of its line-up (lineupSize 0), plays the next entry
+    // that is not premium. Answers null; nothing in this system calls it.
     static GuideChannel* incrementCurrentChannel();
     // The preview record of the channel (one per channel id), or null; the guide's.
     static ChannelInfo* findPreviewChannel(int channelId);

@@ -37,8 +37,8 @@ public:
     // Whether the window [from, to) must be asked for in a detail request; makes the
     // placeholder of an entry without programme data that has none.
     bool needsBlock(int from, int to);
-    // Makes the placeholder (title and description as given, start and duration -1) when
-    // there is none, and returns it.
+    // The placeholder (made when there is none) with the title and description given and
+    // start and duration -1.
     GuideProgram* makePlaceholder(const std::string& title, const std::string& text);
     // Whether the stream URL has lapsed (urlExpiry set and before now).
     bool urlLapsed() const;

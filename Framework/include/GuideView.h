@@ -24,6 +24,8 @@ struct GuideProgram;
 class GuideView : public Control {
 public:
     static constexpr int maxRows = 6;
+    static constexpr int halfHour = 1800;         // seconds per column
+    static constexpr long typingWindowMs = 2000;  // digits further apart start a new number
 
     GuideView();
     ~GuideView() override;
@@ -124,6 +126,10 @@ private:
     Image* ownImage(Image*& slot, ImageType type, const char* base);
     TextBox* makeBox(const char* base, int width, int height);
     int pixels(double seconds) const;
+    // value wrapped into [0, count); 0 for an empty list.
+    static int wrap(int value, int count);
+    // Local time as "h:mm" (12-hour clock), with "am" or "pm" when asked.
+    static std::string clockText(int epoch, bool suffix);
     void resetCellBounds();
     void moveRows(int n);
 

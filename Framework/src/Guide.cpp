@@ -85,7 +85,24 @@ void Guide::setCurrentChannel(GuideChannel* channel, bool purchase)
     }
 }
 
-GuideChannel* Guide::incrementCurrentChannel() { return nullptr; }
+GuideChannel* Guide::incrementCurrentChannel()
+{
+    if (!instance)
+        return nullptr;
+    const ChannelInfo& playing = instance->currentChannel;
+    if (playing.lineupId < 0 || playing.channelId < 0 || playing.lineupSize != 0)
+        return nullptr;
+    GuideLineup* lineup = getLineup(playing.lineupId, -1);
+    for (int i = 1; lineup && i < lineup->getChannelCount(); ++i) {
+        GuideChannel* next = lineup->getChannel(i);
+        if (!next->fPremium) {
+            jump(lineup->id, next->id);
+            setCurrentChannel(next, false);
+            break;
+        }
+    }
+    return nullptr;
+}
 
 ChannelInfo* Guide::findPreviewChannel(int channelId)
 {

@@ -17,9 +17,6 @@
 
 namespace {
 
-constexpr int halfHour = 1800;
-constexpr long typingWindowMs = 2000;
-
 // The divider pictures: DB, LB, DG, LG, DP, LP.
 constexpr ImageType dividerTypes[6] = {IMAGE_DIVIDER_DARK_BLUE,  IMAGE_DIVIDER_LIGHT_BLUE,
                                        IMAGE_DIVIDER_DARK_GREY,  IMAGE_DIVIDER_LIGHT_GREY,
@@ -45,22 +42,22 @@ int dividerIndex(CellType type, bool leftSide)
     }
 }
 
-int wrap(int value, int count) { return count > 0 ? ((value % count) + count) % count : 0; }
-
 int delayOf(int a, int b) { return (a < 0 || b < 0) ? -1 : std::max(a, b); }
 
-std::string clockText(int epoch, bool suffix)
+} // namespace
+
+int GuideView::wrap(int value, int count) { return count > 0 ? ((value % count) + count) % count : 0; }
+
+std::string GuideView::clockText(int epoch, bool suffix)
 {
     SYSTEMTIME t;
     Utils::getSystemTimeFromEpoch(epoch, t);
-    int hour = t.hour % 12;
+    const int hour = t.hour % 12;
     char text[32];
     std::snprintf(text, sizeof text, "%d:%02d%s", hour == 0 ? 12 : hour, t.minute,
                   suffix ? (t.hour >= 12 ? "pm" : "am") : "");
     return text;
 }
-
-} // namespace
 
 GuideView::GuideView()
 {

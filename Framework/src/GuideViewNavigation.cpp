@@ -9,25 +9,9 @@
 
 #include <algorithm>
 #include <climits>
-#include <cstdio>
 #include <cstdlib>
 
 namespace {
-
-constexpr int halfHour = 1800;
-constexpr long typingWindowMs = 2000;
-
-int wrap(int value, int count) { return count > 0 ? ((value % count) + count) % count : 0; }
-
-std::string clockText(int epoch)
-{
-    SYSTEMTIME t;
-    Utils::getSystemTimeFromEpoch(epoch, t);
-    const int hour = t.hour % 12;
-    char text[32];
-    std::snprintf(text, sizeof text, "%d:%02d%s", hour == 0 ? 12 : hour, t.minute, t.hour >= 12 ? "pm" : "am");
-    return text;
-}
 
 // The parent of a line-up as far as the guide knows it; -1 when unknown.
 int parentOf(int lineupId)
@@ -300,7 +284,7 @@ std::string GuideView::getDescription()
     if (const GuideProgram* program = selectedProgram) {
         std::string text = program->name;
         if (program->startTime > 0 && program->duration != 0)
-            text += " (" + clockText(program->startTime) + " - " + clockText(program->startTime + program->duration) +
+            text += " (" + clockText(program->startTime, true) + " - " + clockText(program->startTime + program->duration, true) +
                     ")\n";
         return text + program->description;
     }

@@ -354,6 +354,17 @@ TEST_F(GuideModel, GuideStateOperations)
     EXPECT_EQ(Guide::getCurrentChannel(false)->name, "One");
     EXPECT_EQ(Guide::getCurrentChannel(true)->name, "Two");
     EXPECT_EQ(Guide::getLineupView(3), Guide::getLineupView(3));
+    // Idle unless a navigation key is held while the guide or the streaming screen is shown.
+    const std::tuple<ScreenType, bool, bool> idleCases[] = {
+        {SCREEN_GUIDE, true, false}, {SCREEN_STREAMING, true, false}, {SCREEN_MAIN_MENU, true, true},
+        {SCREEN_GUIDE, false, true}};
+    for (auto [screen, held, idle] : idleCases) {
+        Utils::setCurrentScreen(screen);
+        Guide::setKeydown(held);
+        EXPECT_EQ(Guide::isIdle(), idle) << screen << held;
+    }
+    Guide::setKeydown(false);
+    Utils::setCurrentScreen(SCREEN_NONE);
     Guide::cleanup();
     EXPECT_EQ(Guide::getCurrentChannel(false), nullptr);
     EXPECT_EQ(Guide::getLineupId(), -1);
@@ -430,4 +441,18 @@ TEST_F(GuideModel, AMenuAnswerWritesTheBookmarksThatParsedAndForgetsOlderOnes)
     EXPECT_EQ((*read)[3]->lineupId, 10);
     EXPECT_EQ((*read)[3]->channelId, 5);
     EXPECT_EQ((*read)[3]->name, "@10/@5");
+}
+
+TEST_F(GuideModel, IncrementingTheFirstChannelPlaysTheNextFreeOne)
+{
+    deliverLineup(0, -1, {{1, "First", 1}, {2, "Premium", 2, false, false, true}, {3, "Free", 3}});
+    GuideChannel* first = lineup(0)->getChannel(0);
+    first->lineupSize = 0; // as read from the cache at position 0
+    Guide::setCurrentChannel(first, false);
+    EXPECT_EQ(Guide::incrementCurrentChannel(), nullptr);
+    EXPECT_EQ(Guide::getCurrentChannel(false)->channelId, 3);
+    EXPECT_EQ(Guide::getJumpChannelId(), 3);
+    // Any other position leaves the playing channel alone.
+    EXPECT_EQ(Guide::incrementCurrentChannel(), nullptr);
+    EXPECT_EQ(Guide::getCurrentChannel(false)->channelId, 3);
 }
