@@ -15,33 +15,6 @@
 #include <functional>
 #include <thread>
 
-// A stand-in for the streaming screen: it takes over the channel record it is sent, as the
-// streaming screen does, and remembers its address.
-class ProbeStreamingScreen : public Screen {
-public:
-    ProbeStreamingScreen() : Screen("StreamingScreen") {}
-    static Screen* make() { return new ProbeStreamingScreen(); }
-    void screenSwitch(bool entering, long data) override
-    {
-        if (!entering || !data)
-            return;
-        channel.reset(reinterpret_cast<ChannelInfo*>(data));
-        urls().push_back(channel->url);
-    }
-    static std::vector<std::string>& urls()
-    {
-        static std::vector<std::string> seen;
-        return seen;
-    }
-
-private:
-    struct Empty : Layout {
-        Empty() : Layout(240, 268) {}
-    };
-    Layout* createLayout(OrientationType) override { return new Empty(); }
-    std::unique_ptr<ChannelInfo> channel;
-};
-
 // The screens against the local test service on loopback, with the default fixtures copied so
 // that a test may change an answer. The network runs in real time; the client's clock is virtual
 // and moves on while the tests wait.

@@ -7,7 +7,7 @@
 //   wait MS      let MS milliseconds of the run's clock pass
 //   key NAME     press and release a key: F1, F2, UP, DOWN, LEFT, RIGHT, ENTER, BACK or a digit
 //   tap X Y      touch and lift the stylus at display point (X, Y)
-//   # ...        a comment; blank lines are skipped
+//   # ...        a comment, to the end of the line; blank lines are skipped
 // The steps run in order on the UI thread once the main window exists; after the last one the
 // run goes on until it is closed.
 namespace ScriptedInput {

@@ -64,9 +64,9 @@ bool keyOf(const std::string& name, unsigned& key)
 // One line's step; the reason it is refused otherwise.
 std::string parseLine(const std::string& line, std::vector<Step>& steps)
 {
-    std::istringstream words(line);
+    std::istringstream words(line.substr(0, line.find('#'))); // a comment runs to the line's end
     std::string verb;
-    if (!(words >> verb) || verb[0] == '#')
+    if (!(words >> verb))
         return {};
     std::vector<std::string> args;
     for (std::string w; words >> w;)

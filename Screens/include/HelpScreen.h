@@ -16,6 +16,8 @@ public:
     // The paragraphs for this device: the guide's use, full screen (only where video can fill
     // the screen), volume, the release id and the customer id.
     void composeHelpText();
+    static std::string composeHelpText(const std::string& deviceName, bool fullScreen, const std::string& releaseId,
+                                       const std::string& customerId);
     std::string getHelpText() const { return helpText; }
 
     // Switches to the streaming screen with the welcome clip (its address, empty while the guide

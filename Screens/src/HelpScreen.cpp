@@ -24,7 +24,7 @@ constexpr const char* watch =
     "channel number to jump directly to a channel.  Select the channel or clip to begin viewing.  Video quality and "
     "buffering will vary depending on network coverage.  Purchase new channels by selecting channels shaded in "
     "blue.";
-constexpr const char* fullScreen =
+constexpr const char* fullScreenHelp =
     "FULL SCREEN\nWhile watching video, select \"Full Screen\" from the Options menu. Please wait a few moments for "
     "the channel to tune in when switching into and out of full screen mode.  To exit full screen mode, tap the "
     "screen or hit any button.";
@@ -58,13 +58,21 @@ bool HelpScreen::create()
 
 void HelpScreen::composeHelpText()
 {
+    helpText = composeHelpText(Utils::getDeviceName(), Utils::doesFullscreen(), PropertyManager::getProperty("RELEASEID"),
+                               PropertyManager::getProperty("CID"));
+}
+
+std::string HelpScreen::composeHelpText(const std::string& deviceName, bool fullScreen, const std::string& releaseId,
+                                        const std::string& customerId)
+{
     const std::string paragraphEnd = "\n\n";
-    helpText = (Utils::getDeviceName() == "VOGU100" ? watchOnVogu : watch) + paragraphEnd;
-    if (Utils::doesFullscreen())
-        helpText += fullScreen + paragraphEnd;
-    helpText += volume + paragraphEnd;
-    helpText += "Release ID: " + PropertyManager::getProperty("RELEASEID") + paragraphEnd;
-    helpText += "Customer ID: " + PropertyManager::getProperty("CID") + paragraphEnd;
+    std::string text = (deviceName == "VOGU100" ? watchOnVogu : watch) + paragraphEnd;
+    if (fullScreen)
+        text += fullScreenHelp + paragraphEnd;
+    text += volume + paragraphEnd;
+    text += "Release ID: " + releaseId + paragraphEnd;
+    text += "Customer ID: " + customerId + paragraphEnd;
+    return text;
 }
 
 void HelpScreen::handleWelcomeMovie(void*)

@@ -1,13 +1,19 @@
 #include "ScreenFixture.h"
 
+#include "CheckBox.h"
 #include "DataWarningScreenLayout.h"
+#include "GuideScreenLayouts.h"
+#include "HelpScreenLayouts.h"
 #include "Image.h"
 #include "PremiumContentSubScreenLayout.h"
 #include "PremiumPurchaseConfirmScreenLayout.h"
 #include "PremiumPurchaseScreenLayout.h"
 #include "PremiumPurchaseUnsubScreenLayout.h"
+#include "ListBox.h"
+#include "MainMenuScreenLayout.h"
 #include "ScreenManager.h"
 #include "SettingsScreenLayout.h"
+#include "SplashScreenLayouts.h"
 #include "TextBox.h"
 
 namespace {
@@ -20,6 +26,10 @@ const std::pair<const char*, const LayoutTable*> tables[] = {
     {"PremiumContentSubScreen", &PremiumContentSubScreenLayout::table()},
     {"PremiumPurchaseConfirmScreen", &PremiumPurchaseConfirmScreenLayout::table()},
     {"PremiumPurchaseUnsubScreen", &PremiumPurchaseUnsubScreenLayout::table()},
+    {"SplashScreen", &splashScreenLayoutTable()},
+    {"HelpScreen", &helpScreenLayoutTable()},
+    {"MainMenuScreen", &MainMenuScreenLayout::table()},
+    {"GuideScreen", &guideScreenLayoutTable()},
 };
 
 TEST(LayoutTables, EveryTableIsSound)
@@ -27,6 +37,35 @@ TEST(LayoutTables, EveryTableIsSound)
     for (auto [name, table] : tables) {
         SCOPED_TRACE(name);
         EXPECT_EQ(table->problems(), std::vector<std::string>{});
+    }
+}
+
+// Every screen at every size makes all its controls, keeps the ones its code looks up, and
+// draws; so a name typed wrong in a table fails here, not in front of a user.
+TEST_F(ScreenFixture, EveryScreenMakesAndDrawsItsControlsAtEverySize)
+{
+    start();
+    for (ScreenType type : {SCREEN_DATA_WARNING, SCREEN_SPLASH, SCREEN_MAIN_MENU, SCREEN_HELP, SCREEN_SETTINGS,
+                            SCREEN_GUIDE}) {
+        show(type);
+        ASSERT_NE(screen(), nullptr) << type;
+        for (OrientationType o : {ORIENTATION_PORTRAIT, ORIENTATION_SQUARE, ORIENTATION_LANDSCAPE, ORIENTATION_SQUARE_320}) {
+            SCOPED_TRACE(std::to_string(type) + " at " + std::to_string(o));
+            ASSERT_TRUE(screen()->selectLayout(o));
+            LayoutEngine* l = layout();
+            ASSERT_NE(l, nullptr);
+            EXPECT_TRUE(l->fCreated);
+            EXPECT_EQ(l->getSize(), o);
+            for (const LayoutRow& row : l->getTable().rows)
+                EXPECT_NE(l->find(row.key), nullptr) << row.key;
+            EXPECT_GE(l->render(app->getDrawDC(), 0), 0);
+            auto* d = dynamic_cast<DataWarningScreenLayout*>(l);
+            auto* s = dynamic_cast<SettingsScreenLayout*>(l);
+            auto* m = dynamic_cast<MainMenuScreenLayout*>(l);
+            EXPECT_TRUE(!d || d->checkBox);
+            EXPECT_TRUE(!s || (s->checkBoxes[0] && s->checkBoxes[1]));
+            EXPECT_TRUE(!m || m->listBox);
+        }
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "../../Framework/tests/MenuBarTemplates.h"
 #include "App.h"
+#include "ChannelInfo.h"
 #include "Events.h"
 #include "Layout.h"
 #include "LayoutEngine.h"
@@ -30,6 +31,33 @@
 #include <memory>
 #include <string>
 #include <unistd.h>
+
+// A stand-in for the streaming screen: it takes over the channel record it is sent, as the
+// streaming screen does, and remembers its address.
+class ProbeStreamingScreen : public Screen {
+public:
+    ProbeStreamingScreen() : Screen("StreamingScreen") {}
+    static Screen* make() { return new ProbeStreamingScreen(); }
+    void screenSwitch(bool entering, long data) override
+    {
+        if (!entering || !data)
+            return;
+        channel.reset(reinterpret_cast<ChannelInfo*>(data));
+        urls().push_back(channel->url);
+    }
+    static std::vector<std::string>& urls()
+    {
+        static std::vector<std::string> seen;
+        return seen;
+    }
+
+private:
+    struct Empty : Layout {
+        Empty() : Layout(240, 268) {}
+    };
+    Layout* createLayout(OrientationType) override { return new Empty(); }
+    std::unique_ptr<ChannelInfo> channel;
+};
 
 // The application with its real screens on a main window of its own, on the virtual clock, on a
 // fresh device root of this test alone. Settings given to start() are stored before start-up;
@@ -91,6 +119,7 @@ struct ScreenFixture : ::testing::Test {
         exited = false;
         Utils::mainWnd = nullptr; // the window goes with the windowing reset below
         Utils::instance = nullptr;
+        Events::setRendering(false); // a render request still queued goes with it too
         plat::resetWindowing();
         plat::useClock(nullptr);
     }
