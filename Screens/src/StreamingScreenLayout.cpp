@@ -5,6 +5,8 @@
 #include "ChannelInfo.h"
 #include "Guide.h"
 #include "GuideView.h"
+#include "GuideViewHandler.h"
+#include "GuideViewSettings.h"
 #include "Player.h"
 #include "PlayerHandler.h"
 #include "PropertyManager.h"
@@ -57,29 +59,24 @@ const SizeRules& rulesOf(OrientationType size)
     return sizeRules[static_cast<size_t>(size)];
 }
 
-// The mini guide's set-up at the sizes that have one.
-struct MiniGuideSettings {
-    int columns, rows;
-    std::array<int, 4> rowDimensions; // gridX, gridY, gridWidth, rowHeight
-    int channelWidth;
-    int iconWidth, iconHeight;
-    std::array<int, 6> iconOffsets;
-    std::array<ImageType, 8> frame; // left, its alpha, right, its alpha, top, its alpha, bottom, its alpha
-    std::array<int, 4> leftArrow, rightArrow, upArrow, downArrow;
-};
+// The mini guide's set-up at the sizes that have one; the parts a mini view does not draw
+// (header, breadcrumb, description) stay empty.
+const GuideViewSettings portraitGuide{
+    .columns = 2, .rows = 3, .grid = {57, 0, 172, 26}, .channelWidth = 18, .icon = {31, 21},
+    .iconOffsets = {20, 23, 26, -1, -1, -1},
+    .frame = {IMAGE_FRAME_LEFT_MINI, IMAGE_FRAME_LEFT_MINI_ALPHA, IMAGE_FRAME_RIGHT_MINI, IMAGE_FRAME_RIGHT_MINI_ALPHA,
+              IMAGE_FRAME_TOP, IMAGE_FRAME_TOP_ALPHA, IMAGE_FRAME_BOTTOM_MINI, IMAGE_FRAME_BOTTOM_MINI_ALPHA},
+    .leftArrow = {0, 78, 120, 10}, .rightArrow = {120, 78, 120, 10}, .upArrow = {229, 0, 11, 38},
+    .downArrow = {229, 38, 11, 38}};
 
-constexpr MiniGuideSettings portraitGuide = {
-    2, 3, {57, 0, 172, 26}, 18, 31, 21, {20, 23, 26, -1, -1, -1},
-    {IMAGE_FRAME_LEFT_MINI, IMAGE_FRAME_LEFT_MINI_ALPHA, IMAGE_FRAME_RIGHT_MINI, IMAGE_FRAME_RIGHT_MINI_ALPHA,
-     IMAGE_FRAME_TOP, IMAGE_FRAME_TOP_ALPHA, IMAGE_FRAME_BOTTOM_MINI, IMAGE_FRAME_BOTTOM_MINI_ALPHA},
-    {0, 78, 120, 10}, {120, 78, 120, 10}, {229, 0, 11, 38}, {229, 38, 11, 38}};
-
-constexpr MiniGuideSettings wideGuide = {
-    3, 3, {59, 0, 252, 26}, 18, 33, 21, {19, 22, 25, -1, -1, -1},
-    {IMAGE_FRAME_LEFT_MINI_LAND, IMAGE_FRAME_LEFT_MINI_ALPHA_LAND, IMAGE_FRAME_RIGHT_MINI_LAND,
-     IMAGE_FRAME_RIGHT_MINI_ALPHA_LAND, IMAGE_FRAME_TOP_LAND, IMAGE_FRAME_TOP_ALPHA_LAND, IMAGE_FRAME_BOTTOM_MINI_LAND,
-     IMAGE_FRAME_BOTTOM_MINI_ALPHA_LAND},
-    {0, 78, 160, 11}, {160, 78, 160, 11}, {309, 0, 11, 49}, {309, 38, 11, 49}};
+const GuideViewSettings wideGuide{
+    .columns = 3, .rows = 3, .grid = {59, 0, 252, 26}, .channelWidth = 18, .icon = {33, 21},
+    .iconOffsets = {19, 22, 25, -1, -1, -1},
+    .frame = {IMAGE_FRAME_LEFT_MINI_LAND, IMAGE_FRAME_LEFT_MINI_ALPHA_LAND, IMAGE_FRAME_RIGHT_MINI_LAND,
+              IMAGE_FRAME_RIGHT_MINI_ALPHA_LAND, IMAGE_FRAME_TOP_LAND, IMAGE_FRAME_TOP_ALPHA_LAND,
+              IMAGE_FRAME_BOTTOM_MINI_LAND, IMAGE_FRAME_BOTTOM_MINI_ALPHA_LAND},
+    .leftArrow = {0, 78, 160, 11}, .rightArrow = {160, 78, 160, 11}, .upArrow = {309, 0, 11, 49},
+    .downArrow = {309, 38, 11, 49}};
 
 constexpr long miniGuideTimeoutMs = 5000;
 constexpr int descriptionOffset = 60;
@@ -89,20 +86,9 @@ bool setUpMiniGuide(Control& control, LayoutEngine& layout)
     auto* view = dynamic_cast<GuideView*>(&control);
     if (!view)
         return false;
-    const MiniGuideSettings& s = layout.getSize() == ORIENTATION_PORTRAIT ? portraitGuide : wideGuide;
-    const auto& r = s.rowDimensions;
-    const auto& o = s.iconOffsets;
-    const auto& f = s.frame;
     view->setMini(true);
     view->setVisibility(false); // closed, and deaf to keys, until its zone opens it
-    return view->setGridSize(s.columns, s.rows) && view->setRowDimensions(r[0], r[1], r[2], r[3]) &&
-           view->setChannelWidth(s.channelWidth) && view->setIconDimensions(s.iconWidth, s.iconHeight) &&
-           view->setIconOffsets(o[0], o[1], o[2], o[3], o[4], o[5]) &&
-           view->setFrame(f[0], f[1], f[2], f[3], f[4], f[5], f[6], f[7]) &&
-           view->setLeftArrowDimensions(s.leftArrow[0], s.leftArrow[1], s.leftArrow[2], s.leftArrow[3]) &&
-           view->setRightArrowDimensions(s.rightArrow[0], s.rightArrow[1], s.rightArrow[2], s.rightArrow[3]) &&
-           view->setUpArrowDimensions(s.upArrow[0], s.upArrow[1], s.upArrow[2], s.upArrow[3]) &&
-           view->setDownArrowDimensions(s.downArrow[0], s.downArrow[1], s.downArrow[2], s.downArrow[3]);
+    return (layout.getSize() == ORIENTATION_PORTRAIT ? portraitGuide : wideGuide).applyTo(*view);
 }
 
 // The 240x240 zone has no handler, no mini guide and keeps its default style.
@@ -135,6 +121,11 @@ EventHandler* layoutHandler(Screen&)
     return new StreamingScreenLayoutHandler();
 }
 
+EventHandler* miniGuideHandler(Screen&)
+{
+    return new GuideViewHandler();
+}
+
 EventHandler* playerHandler(Screen&)
 {
     return new PlayerHandler();
@@ -153,6 +144,7 @@ LayoutTable makeTable()
          .at = bySize<LayoutPlace>({"guideViewPortraitMini", 0, 0, 240, 88}, {},
                                    {"guideViewLanscapeMini L", 0, 0, 320, 88},
                                    {"guideViewLanscapeMini BS", 0, 0, 320, 88}),
+         .handler = miniGuideHandler,
          .setup = setUpMiniGuide},
         {.key = "zone",
          .type = CONTROL_ACTIVITY_ZONE,
