@@ -63,11 +63,11 @@ struct Client {
             std::fprintf(stderr, "service: %s\n", error.c_str());
             std::abort();
         }
-        plat::Display::configure(240, 320);
+        (void)plat::Display::configure(240, 320);
         plat::WindowClass wc;
         wc.name = "Zorvetta";
         wc.procedure = mainProc;
-        plat::registerClass(wc);
+        (void)plat::registerClass(wc);
         window = plat::createWindow(0, "Zorvetta", "Zorvetta", 0, 0, 0, 240, 320, nullptr, nullptr);
         Events::setWindow(window);
         Callback::initCallbacks(window);

@@ -1,5 +1,6 @@
 // Reading a large line-up and detail response into protocol objects against pugixml building its
-// DOM of the same bytes; writing the same tree against a plain copy of as many bytes.
+// DOM of the same bytes; writing the same tree against pugixml saving its DOM of the written bytes
+// to memory, and against a plain copy of as many bytes.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
@@ -28,14 +29,14 @@ const KelotalkResponseType& tree()
     return *response;
 }
 
-size_t writtenSize()
+const std::string& written()
 {
-    static const size_t size = [] {
+    static const std::string text = [] {
         ByteArrayWriter writer;
         Marshaller(&writer).marshallKelotalkResponse(&tree());
-        return static_cast<size_t>(writer.getLength());
+        return std::string(writer.getBytes(), writer.getLength());
     }();
-    return size;
+    return text;
 }
 
 void bytes(benchmark::State& state, size_t n)
@@ -70,12 +71,31 @@ void MarshallResponse(benchmark::State& state)
         Marshaller(&writer).marshallKelotalkResponse(&tree());
         benchmark::DoNotOptimize(writer.getBytes());
     }
-    bytes(state, writtenSize());
+    bytes(state, written().size());
+}
+
+// pugixml keeps the white space between elements as text here, so that it saves the same bytes.
+void PugixmlSave(benchmark::State& state)
+{
+    pugi::xml_document document;
+    document.load_buffer(written().data(), written().size(), pugi::parse_default | pugi::parse_ws_pcdata);
+    struct Memory : pugi::xml_writer {
+        std::string text;
+        void write(const void* data, size_t size) override { text.append(static_cast<const char*>(data), size); }
+    };
+    size_t saved = 0;
+    for (auto _ : state) {
+        Memory memory;
+        document.save(memory, "", pugi::format_raw | pugi::format_no_declaration);
+        saved = memory.text.size();
+        benchmark::DoNotOptimize(memory.text.data());
+    }
+    bytes(state, saved);
 }
 
 void CopySameBytes(benchmark::State& state)
 {
-    const std::string source(writtenSize(), 'x');
+    const std::string source(written().size(), 'x');
     for (auto _ : state) {
         std::vector<char> copy(source.size());
         std::memcpy(copy.data(), source.data(), source.size());
@@ -89,5 +109,6 @@ void CopySameBytes(benchmark::State& state)
 BENCHMARK(UnmarshallResponse)->Unit(benchmark::kMillisecond);
 BENCHMARK(PugixmlDom)->Unit(benchmark::kMillisecond);
 BENCHMARK(MarshallResponse)->Unit(benchmark::kMillisecond);
+BENCHMARK(PugixmlSave)->Unit(benchmark::kMillisecond);
 BENCHMARK(CopySameBytes)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

@@ -34,11 +34,12 @@ void XmlParserWalk(benchmark::State& state)
         XmlParser parser(input().c_str());
         events = 0;
         for (;;) {
-            const std::unique_ptr<ParseEvent> event = parser.read();
+            std::unique_ptr<ParseEvent> event = parser.read();
             ++events;
             if (event && event->getType() == ParseEventType::EndDocument) {
                 break;
             }
+            parser.recycle(std::move(event));
         }
         benchmark::DoNotOptimize(events);
     }

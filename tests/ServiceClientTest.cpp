@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 namespace {
 
 void* tag(const char* text) { return const_cast<char*>(text); }
@@ -195,6 +197,28 @@ INSTANTIATE_TEST_SUITE_P(Table, ServiceClientFaults, ::testing::Values(
         return name;
     });
 
+// A batch may hold purchases and new accounts: when the kept connection dies before the answer,
+// the batch is not sent again behind the user's back; its requests fail as in any failed exchange.
+TEST_F(ServiceClientFixture, ReachesTheServiceOnceWhenTheKeptConnectionDiesBeforeTheAnswer)
+{
+    client()->setUserId("U1");
+    ASSERT_TRUE(queueBreakTimer("warm-up"));
+    ASSERT_TRUE(waitForResults(1));
+    fault("drop");
+    ASSERT_TRUE(queueUpgrade("dropped"));
+    ASSERT_TRUE(waitForResults(2));
+    plat::pumpUntilIdle();
+    EXPECT_EQ(service->arrivals(), 2u);
+    ASSERT_EQ(results.size(), 2u);
+    EXPECT_EQ(results[1].tag, "dropped");
+    EXPECT_FALSE(results[1].success);
+    EXPECT_EQ(results[1].errorCode, KeloService::ERROR_NETWORK);
+    ASSERT_TRUE(queueIcon("after"));
+    ASSERT_TRUE(waitForResults(3));
+    EXPECT_TRUE(results[2].success);
+    EXPECT_EQ(service->arrivals(), 3u);
+}
+
 // Sign-in through the carrier's Vending object.
 class SignIn : public ServiceClientFixture {
 protected:
@@ -253,6 +277,68 @@ TEST_F(SignIn, LaterRunsUseTheStoredUserId)
     EXPECT_EQ(client()->getUserId(), "U7");
 }
 
+// The authorization answer's status is no gate (the service refuses with an exception): whatever
+// its word, or without one or without the answer's part, the sign-in succeeds once.
+struct SignInStatus {
+    const char* name;
+    const char* uid;       // stored user id ("" for the first run)
+    const char* answer;    // the service's authorization answer
+    const char* command;   // how the service answers, or nullptr
+};
+
+void PrintTo(const SignInStatus& c, std::ostream* os) { *os << c.name; }
+
+class SignInStatuses : public SignIn, public ::testing::WithParamInterface<SignInStatus> {
+protected:
+    // The default fixtures with this case's authorization answer.
+    kelosvc::Options serviceOptions() override {
+        kelosvc::Options options = SignIn::serviceOptions();
+        fixtures = std::filesystem::temp_directory_path() /
+                   ("zorvetta-status-" + std::to_string(::getpid()));
+        std::filesystem::remove_all(fixtures);
+        std::filesystem::copy(options.fixtures, fixtures, std::filesystem::copy_options::recursive);
+        std::ofstream(fixtures / "answers" / "authorization.xml") << GetParam().answer;
+        options.fixtures = fixtures;
+        return options;
+    }
+    void TearDown() override {
+        SignIn::TearDown();
+        std::filesystem::remove_all(fixtures);
+    }
+    std::filesystem::path fixtures;
+};
+
+TEST_P(SignInStatuses, SignInWithOneSuccess)
+{
+    const auto& c = GetParam();
+    if (*c.uid != '\0') {
+        ASSERT_TRUE(PropertyManager::setProperty("UID", c.uid));
+    }
+    if (c.command != nullptr) {
+        fault(c.command);
+    }
+    ASSERT_TRUE(signIn());
+    plat::pumpUntilIdle();
+    ASSERT_EQ(outcomes.size(), 1u) << "exactly one outcome";
+    EXPECT_TRUE(outcomes[0].fSuccess) << outcomes[0].errorText;
+    EXPECT_EQ(client()->getUserId(), *c.uid != '\0' ? c.uid : "U1");
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SignInStatuses, ::testing::Values(
+    SignInStatus{"another word later", "U7", R"(<authorizationResponse status="active" duration="60"/>)", nullptr},
+    SignInStatus{"another word on the first run", "", R"(<authorizationResponse status="active"/>)", nullptr},
+    SignInStatus{"success", "U7", R"(<authorizationResponse status="success"/>)", nullptr},
+    SignInStatus{"empty status", "U7", R"(<authorizationResponse status=""/>)", nullptr},
+    SignInStatus{"no status", "U7", R"(<authorizationResponse duration="60"/>)", nullptr},
+    SignInStatus{"no authorization part later", "U7", R"(<authorizationResponse/>)", "nopart authorizationRequest"},
+    SignInStatus{"no authorization part on the first run", "", R"(<authorizationResponse/>)",
+                 "nopart authorizationRequest"}),
+    [](const auto& info) {
+        std::string name = info.param.name;
+        std::replace(name.begin(), name.end(), ' ', '_');
+        return name;
+    });
+
 struct SignInFailure {
     const char* name;
     const char* uid;     // stored user id ("" for the first run)
@@ -289,8 +375,6 @@ INSTANTIATE_TEST_SUITE_P(Cases, SignInFailures, ::testing::Values(
     SignInFailure{"authorization error on the first run", "", "exception authorizationRequest 7 Not this phone", 7,
                   "Not this phone"},
     SignInFailure{"authorization error later", "U7", "exception authorizationRequest 12 Suspended", 12, "Suspended"},
-    SignInFailure{"authorization without its answer", "U7", "nopart authorizationRequest",
-                  KeloService::ERROR_SIGN_IN, nullptr},
     SignInFailure{"new account without its answer", "", "nopart newAccountRequest", KeloService::ERROR_SIGN_IN,
                   nullptr},
     SignInFailure{"new account error", "", "exception newAccountRequest 3 No accounts today", 3,
@@ -302,6 +386,34 @@ INSTANTIATE_TEST_SUITE_P(Cases, SignInFailures, ::testing::Values(
         std::replace(name.begin(), name.end(), ' ', '_');
         return name;
     });
+
+// A HOST that cannot be used leaves nothing queued: the sign-in ends with the network error and
+// every later request gets its exception, as after a failed exchange; the service hears nothing.
+TEST_F(SignIn, AnUnusableHostFailsEveryRequestWithTheNetworkError)
+{
+    const std::string port = std::to_string(service->port());
+    for (const std::string& host : {std::string("127.0.0.1"), std::string("127.0.0.1:"), std::string("127.0.0.1:0"),
+                                    std::string("127.0.0.1:70000"), std::string("127.0.0.1:80x"),
+                                    "127.0.0.1\r\nX-Injected: 1:" + port, "127.0.0.1\n:" + port}) {
+        SCOPED_TRACE(host);
+        outcomes.clear();
+        results.clear();
+        ASSERT_TRUE(client()->initNetwork(host));
+        ASSERT_TRUE(signIn());
+        ASSERT_TRUE(queueIcon("icon"));
+        ASSERT_TRUE(waitForResults(1));
+        plat::pumpUntilIdle();
+        ASSERT_EQ(outcomes.size(), 1u);
+        EXPECT_FALSE(outcomes[0].fSuccess);
+        EXPECT_EQ(outcomes[0].errorCode, KeloService::ERROR_NETWORK);
+        EXPECT_EQ(outcomes[0].errorText, KeloService::NETWORK_ERROR_TEXT);
+        ASSERT_EQ(results.size(), 1u);
+        EXPECT_FALSE(results[0].success);
+        EXPECT_EQ(results[0].errorCode, KeloService::ERROR_NETWORK);
+        EXPECT_EQ(client()->getQueuedCount() + client()->getInFlightCount(), 0u);
+    }
+    EXPECT_TRUE(service->received().empty());
+}
 
 TEST(ServiceClientWithoutInstance, QueuesNothing)
 {

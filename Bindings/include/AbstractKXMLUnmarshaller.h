@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <cstring>
 #include <memory>
 #include <string>
 
@@ -32,6 +34,21 @@ public:
     const char* getErrorText() const { return errorText.empty() ? nullptr : errorText.c_str(); }
 
 protected:
+    // The name of an element with its length, compared with the schema's names length first.
+    struct ElementName {
+        const char* text;
+        size_t length;
+
+        template <size_t N>
+        bool is(const char (&name)[N]) const
+        {
+            return length == N - 1 && std::memcmp(text, name, N - 1) == 0;
+        }
+    };
+
+    // The name of the start tag entered last; empty after a text.
+    ElementName currentElement() const { return {currentName == nullptr ? "" : currentName, currentNameLength}; }
+
     // Takes the next event; false (and "parse error") when the parser fails.
     bool readParseEvent();
     // Takes events up to and including the end tag of the element entered last, skipping nested
@@ -64,9 +81,12 @@ protected:
     ParseEventType currentType = ParseEventType::None;
     // The name of the start tag entered last (owned by the current event); null after a text.
     const char* currentName = nullptr;
+    size_t currentNameLength = 0;
 
 private:
     void parseFailed();
+    // Passes over character data that is not needed, without making events of it.
+    void skipCharacterData();
 
     std::string errorText;
     // Elements entered and not yet left.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdlib>
 #include <memory>
 
 // A growable array of fixed-size, trivially copyable elements. A full list grows to
@@ -28,7 +29,12 @@ protected:
     // Appends one element of elementSize bytes.
     void appendElement(const void* element);
 
-    std::unique_ptr<unsigned char[]> items;
+    struct FreeStorage {
+        void operator()(unsigned char* storage) const { std::free(storage); }
+    };
+
+    // Grown with realloc, which can extend a large block in place instead of copying it.
+    std::unique_ptr<unsigned char, FreeStorage> items;
     unsigned length = 0;
     unsigned capacity = 0;
     const unsigned elementSize;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "AbstractDataObject.h"
+#include "XmlName.h"
 
 class Marshaller;
 class Unmarshaller;
@@ -11,7 +12,7 @@ class DataObject : public AbstractDataObject {
 public:
     // Writes this object as an element of the given name, for a member declared with the type
     // whose code is given; does nothing here.
-    virtual void marshallSelf(Marshaller* marshaller, const char* name, unsigned declaredType) const;
+    virtual void marshallSelf(Marshaller* marshaller, XmlName name, unsigned declaredType) const;
     // Fills this object from the element the reader stands on; does nothing here.
     virtual void unmarshallSelf(Unmarshaller* unmarshaller);
 

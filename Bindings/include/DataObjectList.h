@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstring>
+
 #include "AbstractList.h"
 
 class AbstractDataObject;
@@ -16,5 +18,13 @@ public:
     // Appends the object and takes it over.
     void add(AbstractDataObject* object);
     // The element, or null when the index is not below the length.
-    AbstractDataObject* get(unsigned index) const;
+    AbstractDataObject* get(unsigned index) const
+    {
+        if (!checkBounds(index)) {
+            return nullptr;
+        }
+        AbstractDataObject* element;
+        std::memcpy(&element, slot(index), sizeof element);
+        return element;
+    }
 };

@@ -25,6 +25,9 @@ public:
     const char* getText() const { return hasText ? text.c_str() : nullptr; }
 
 private:
+    // The parser refills events that were given back to it instead of making new ones.
+    friend class XmlParser;
+
     ParseEventType type;
     bool hasText;
     std::string text;

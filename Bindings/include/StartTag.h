@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "Tag.h"
@@ -16,11 +17,22 @@ public:
 
     // The attributes in document order.
     std::vector<XmlAttribute> getAttributes() const;
-    unsigned getAttributeCount() const { return attributeCount; }
+    unsigned getAttributeCount() const { return static_cast<unsigned>(attributes.size()); }
     // The tag ended with "/>"; the parser yields its end tag next.
     bool isSelfClosing() const { return selfClosing; }
 
 private:
-    unsigned attributeCount;
+    friend class XmlParser;
+
+    // Where one attribute's name starts in the storage and how long it is; its value follows the
+    // name's NUL.
+    struct AttributeSpan {
+        uint32_t at;
+        uint32_t length;
+    };
+
+    StartTag() : Tag(ParseEventType::StartTag, std::string()), selfClosing(false) {}
+
+    std::vector<AttributeSpan> attributes;
     bool selfClosing;
 };

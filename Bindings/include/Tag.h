@@ -10,5 +10,7 @@ public:
     const char* getName() const override { return storage.c_str(); }
 
 protected:
+    friend class XmlParser;
+
     std::string storage;
 };

@@ -2,9 +2,13 @@
 
 #include <cstddef>
 #include <memory>
-#include <string>
 
 #include "AbstractXmlParser.h"
+#include "ParseEventType.h"
+
+class ParseEvent;
+class StartTag;
+class Tag;
 
 // A one-pass pull parser over a NUL-terminated text, for the subset of XML the protocol needs:
 // elements, attributes in single or double quotes, self-closing tags, character data, CDATA
@@ -33,6 +37,13 @@ public:
 
     [[nodiscard]] std::unique_ptr<ParseEvent> read() override;
     ParseEvent* peek() override;
+    // Gives back an event that read handed over, once the caller is done with it: the next event
+    // of its kind reuses its storage instead of allocating. Events not made by this parser's
+    // class are simply deleted.
+    void recycle(std::unique_ptr<ParseEvent> event);
+    // When the next event is character data outside CDATA that ends well, passes over it
+    // without making it and answers true; otherwise changes nothing and answers false.
+    bool skipCharacterData();
 
     // The result of the last peek: NoError, or why it failed; 0 before the first peek.
     int getParseError() const { return parseError; }
@@ -40,8 +51,7 @@ public:
     size_t getPosition() const { return position; }
 
 private:
-    char at(size_t index) const { return noInput ? '\0' : text[index]; }
-    char current() const { return at(position); }
+    char current() const { return text[position]; }
     bool atEnd() const { return current() == '\0'; }
     void skipWhitespace();
     // Reads a name at the position; on failure sets the error and answers false.
@@ -57,16 +67,24 @@ private:
     std::unique_ptr<ParseEvent> parseInstruction();
     std::unique_ptr<ParseEvent> parseEndTag();
     std::unique_ptr<ParseEvent> parseStartTag();
-    bool parseAttribute();
+    bool parseAttribute(StartTag& tag);
+
+    // Events with the given content, refilled from a given-back one where there is one.
+    std::unique_ptr<ParseEvent> makeText(ParseEventType type, const char* begin, size_t n);
+    std::unique_ptr<ParseEvent> makeEndTag(const char* name, size_t n);
+    std::unique_ptr<ParseEvent> makeEndDocument();
+    std::unique_ptr<StartTag> makeStartTag();
 
     const char* text;
     size_t position = 0;
-    bool noInput;
     int parseError = 0;
     std::unique_ptr<ParseEvent> pending;
+    // A self-closing tag's end tag comes next; its name is the pending start tag's.
     bool closePending = false;
-    std::string closeName;
-    // Reused while a start tag is built: its name, then each attribute's name and value.
-    std::string scratch;
-    unsigned scratchAttributes = 0;
+    size_t closeStart = 0;
+    size_t closeLength = 0;
+    // One given-back event of each kind.
+    std::unique_ptr<ParseEvent> spareText;
+    std::unique_ptr<Tag> spareEndTag;
+    std::unique_ptr<StartTag> spareStartTag;
 };

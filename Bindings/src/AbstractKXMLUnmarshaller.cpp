@@ -57,7 +57,7 @@ void AbstractKXMLUnmarshaller::parseFailed()
 
 bool AbstractKXMLUnmarshaller::readParseEvent()
 {
-    current.reset();
+    parser.recycle(std::move(current));
     current = parser.read();
     if (!current) {
         parseFailed();
@@ -66,9 +66,18 @@ bool AbstractKXMLUnmarshaller::readParseEvent()
     return true;
 }
 
+void AbstractKXMLUnmarshaller::skipCharacterData()
+{
+    while (parser.skipCharacterData()) {
+        // As if the text had been taken: the event that was current is over.
+        parser.recycle(std::move(current));
+    }
+}
+
 bool AbstractKXMLUnmarshaller::nextStartTag()
 {
     for (;;) {
+        skipCharacterData();
         const ParseEvent* next = parser.peek();
         if (next == nullptr) {
             parseFailed();
@@ -86,6 +95,7 @@ bool AbstractKXMLUnmarshaller::nextStartTag()
             readParseEvent();
             currentType = ParseEventType::StartTag;
             currentName = current->getName();
+            currentNameLength = std::strlen(currentName);
             ++depth;
             return true;
         default:
@@ -99,7 +109,7 @@ void AbstractKXMLUnmarshaller::skipToEndTag()
 {
     // Nested elements are counted, not recursed into, so any depth costs no stack.
     size_t nested = 0;
-    while (readParseEvent()) {
+    for (skipCharacterData(); readParseEvent(); skipCharacterData()) {
         const ParseEventType type = current->getType();
         if (type == ParseEventType::StartTag) {
             ++nested;
@@ -129,6 +139,7 @@ const char* AbstractKXMLUnmarshaller::readString()
             readParseEvent();
             currentType = ParseEventType::Text;
             currentName = nullptr;
+            currentNameLength = 0;
             return current->getText();
         default:
             readParseEvent();

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdlib>
 #include <cstring>
+#include <new>
 
 AbstractList::AbstractList(unsigned elementSize) : elementSize(elementSize) {}
 
@@ -18,11 +20,12 @@ void AbstractList::setCapacity(unsigned n)
     if (n <= capacity) {
         return;
     }
-    std::unique_ptr<unsigned char[]> storage(new unsigned char[static_cast<size_t>(n) * elementSize]);
-    if (length > 0) {
-        std::memcpy(storage.get(), items.get(), static_cast<size_t>(length) * elementSize);
+    void* storage = std::realloc(items.get(), static_cast<size_t>(n) * elementSize);
+    if (storage == nullptr) {
+        throw std::bad_alloc();
     }
-    items = std::move(storage);
+    static_cast<void>(items.release());
+    items.reset(static_cast<unsigned char*>(storage));
     capacity = n;
 }
 

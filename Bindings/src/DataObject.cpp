@@ -1,5 +1,5 @@
 #include "DataObject.h"
 
-void DataObject::marshallSelf(Marshaller*, const char*, unsigned) const {}
+void DataObject::marshallSelf(Marshaller*, XmlName, unsigned) const {}
 
 void DataObject::unmarshallSelf(Unmarshaller*) {}

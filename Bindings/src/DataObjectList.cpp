@@ -1,15 +1,15 @@
 #include "DataObjectList.h"
 
-#include <cstring>
-
 #include "AbstractDataObject.h"
 
 DataObjectList::DataObjectList() : AbstractList(sizeof(AbstractDataObject*)) {}
 
 DataObjectList::~DataObjectList()
 {
-    for (unsigned i = 0; i < length; ++i) {
-        delete get(i);
+    // Last first: the allocator hands freed blocks out again last in, first out, so a list read
+    // again next gets them back in the order of their addresses.
+    for (unsigned i = length; i > 0; --i) {
+        delete get(i - 1);
     }
 }
 
@@ -27,14 +27,4 @@ AbstractList* DataObjectList::cloneAbstractList() const
 void DataObjectList::add(AbstractDataObject* object)
 {
     appendElement(&object);
-}
-
-AbstractDataObject* DataObjectList::get(unsigned index) const
-{
-    if (!checkBounds(index)) {
-        return nullptr;
-    }
-    AbstractDataObject* element;
-    std::memcpy(&element, slot(index), sizeof element);
-    return element;
 }

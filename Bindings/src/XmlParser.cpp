@@ -1,7 +1,10 @@
 #include "XmlParser.h"
 
 #include <array>
+#include <cstdint>
 #include <cstring>
+#include <emmintrin.h>
+#include <typeinfo>
 
 #include "StartTag.h"
 
@@ -27,14 +30,40 @@ constexpr std::array<unsigned char, 256> charClasses()
 
 constexpr std::array<unsigned char, 256> classes = charClasses();
 
+// Where a run of character data ends (at the first "<" or NUL) and whether it holds a "&".
+struct TextRun {
+    const char* end;
+    bool hasReference;
+};
+
+// Finds the run that starts at p sixteen bytes a step. The loads are aligned, so none of them
+// reaches into a page the text does not touch; the bytes they read before p and past the NUL are
+// never used, which the address sanitizer cannot see, hence its exemption.
+__attribute__((no_sanitize_address)) TextRun scanTextRun(const char* p)
+{
+    const __m128i lt = _mm_set1_epi8('<');
+    const __m128i nul = _mm_setzero_si128();
+    const __m128i amp = _mm_set1_epi8('&');
+    const auto offset = static_cast<unsigned>(reinterpret_cast<uintptr_t>(p) & 15);
+    const char* block = p - offset;
+    bool hasReference = false;
+    for (unsigned skip = offset;; skip = 0, block += 16) {
+        const __m128i bytes = _mm_load_si128(reinterpret_cast<const __m128i*>(block));
+        const auto ends = static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(bytes, lt), _mm_cmpeq_epi8(bytes, nul))));
+        auto references = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, amp)));
+        references = references >> skip << skip;
+        if (const unsigned wanted = ends >> skip << skip) {
+            const unsigned at = static_cast<unsigned>(__builtin_ctz(wanted));
+            // Only the references before the end count.
+            return {block + at, hasReference || (references & ((1u << at) - 1)) != 0};
+        }
+        hasReference = hasReference || references != 0;
+    }
+}
+
 bool is(char c, CharClass charClass)
 {
     return (classes[static_cast<unsigned char>(c)] & charClass) != 0;
-}
-
-std::string copyText(const char* begin, size_t n)
-{
-    return std::string(begin, n);
 }
 
 size_t encodeUtf8(unsigned long code, char* out)
@@ -149,7 +178,8 @@ bool onlyControlBytes(const char* text, size_t n)
 
 } // namespace
 
-XmlParser::XmlParser(const char* text) : text(text), noInput(text == nullptr) {}
+// A null text reads as the empty one, so that every read of a byte can go straight to the text.
+XmlParser::XmlParser(const char* text) : text(text == nullptr ? "" : text) {}
 
 XmlParser::~XmlParser() = default;
 
@@ -169,9 +199,9 @@ ParseEvent* XmlParser::peek()
     }
     if (closePending) {
         closePending = false;
-        pending = std::make_unique<Tag>(ParseEventType::EndTag, std::move(closeName));
+        pending = makeEndTag(text + closeStart, closeLength);
     } else if (atEnd()) {
-        pending = std::make_unique<ParseEvent>(ParseEventType::EndDocument);
+        pending = makeEndDocument();
     } else if (current() == '<') {
         ++position;
         pending = parseMarkup();
@@ -179,6 +209,73 @@ ParseEvent* XmlParser::peek()
         pending = parseCharacterData();
     }
     return pending.get();
+}
+
+void XmlParser::recycle(std::unique_ptr<ParseEvent> event)
+{
+    if (!event) {
+        return;
+    }
+    // The classes are told apart by the identity of their type information, which needs no
+    // comparison of type names; should one class ever have two, its events are only deleted.
+    const ParseEvent& given = *event;
+    const std::type_info* kind = &typeid(given);
+    if (kind == &typeid(StartTag)) {
+        spareStartTag.reset(static_cast<StartTag*>(event.release()));
+    } else if (kind == &typeid(Tag)) {
+        spareEndTag.reset(static_cast<Tag*>(event.release()));
+    } else if (kind == &typeid(ParseEvent)) {
+        spareText = std::move(event);
+    }
+}
+
+bool XmlParser::skipCharacterData()
+{
+    if (pending || closePending || atEnd() || current() == '<') {
+        return false;
+    }
+    const TextRun run = scanTextRun(text + position);
+    if (*run.end == '\0') {
+        return false;  // left for peek, which reports it
+    }
+    position = static_cast<size_t>(run.end - text);
+    return true;
+}
+
+std::unique_ptr<ParseEvent> XmlParser::makeText(ParseEventType type, const char* begin, size_t n)
+{
+    std::unique_ptr<ParseEvent> event = spareText ? std::move(spareText) : std::make_unique<ParseEvent>(type);
+    event->type = type;
+    event->hasText = true;
+    event->text.assign(begin, n);
+    return event;
+}
+
+std::unique_ptr<ParseEvent> XmlParser::makeEndTag(const char* name, size_t n)
+{
+    std::unique_ptr<Tag> tag = spareEndTag ? std::move(spareEndTag) : std::make_unique<Tag>(ParseEventType::EndTag, std::string());
+    tag->type = ParseEventType::EndTag;
+    tag->storage.assign(name, n);
+    return tag;
+}
+
+std::unique_ptr<ParseEvent> XmlParser::makeEndDocument()
+{
+    std::unique_ptr<ParseEvent> event = spareText ? std::move(spareText) : std::make_unique<ParseEvent>(ParseEventType::EndDocument);
+    event->type = ParseEventType::EndDocument;
+    event->hasText = false;
+    event->text.clear();
+    return event;
+}
+
+std::unique_ptr<StartTag> XmlParser::makeStartTag()
+{
+    std::unique_ptr<StartTag> tag = spareStartTag ? std::move(spareStartTag) : std::unique_ptr<StartTag>(new StartTag());
+    tag->type = ParseEventType::StartTag;
+    tag->storage.clear();
+    tag->attributes.clear();
+    tag->selfClosing = false;
+    return tag;
 }
 
 ParseEvent* XmlParser::fail(int code)
@@ -216,19 +313,22 @@ bool XmlParser::readName(size_t& start, size_t& end)
 std::unique_ptr<ParseEvent> XmlParser::parseCharacterData()
 {
     const char* begin = text + position;
-    const char* lt = std::strchr(begin, '<');
-    if (lt == nullptr) {
-        position += std::strlen(begin);
+    const TextRun run = scanTextRun(begin);
+    const size_t n = static_cast<size_t>(run.end - begin);
+    position += n;
+    if (*run.end == '\0') {
         fail(UnexpectedEnd);
         return nullptr;
     }
-    const size_t n = static_cast<size_t>(lt - begin);
-    position += n;
-    std::string data(n, '\0');
-    const size_t decoded = decodeInto(begin, n, data.data());
-    data.resize(decoded);
-    const auto type = onlyControlBytes(data.data(), decoded) ? ParseEventType::Whitespace : ParseEventType::Text;
-    return std::make_unique<ParseEvent>(type, std::move(data));
+    std::unique_ptr<ParseEvent> event = makeText(ParseEventType::Text, begin, n);
+    std::string& data = event->text;
+    if (run.hasReference) {
+        data.resize(decodeInto(begin, n, data.data()));
+    }
+    if (onlyControlBytes(data.data(), data.size())) {
+        event->type = ParseEventType::Whitespace;
+    }
+    return event;
 }
 
 std::unique_ptr<ParseEvent> XmlParser::parseMarkup()
@@ -291,8 +391,7 @@ std::unique_ptr<ParseEvent> XmlParser::parseComment()
         }
         if (gt - runStart >= 2) {
             position += static_cast<size_t>(gt - begin) + 1;
-            return std::make_unique<ParseEvent>(ParseEventType::Comment,
-                                                copyText(begin, static_cast<size_t>(runStart - begin)));
+            return makeText(ParseEventType::Comment, begin, static_cast<size_t>(runStart - begin));
         }
         p = gt + 1;
     }
@@ -321,7 +420,7 @@ std::unique_ptr<ParseEvent> XmlParser::parseCdata()
         return nullptr;
     }
     position += static_cast<size_t>(close - content) + 3;
-    return std::make_unique<ParseEvent>(ParseEventType::Text, copyText(content, static_cast<size_t>(close - content)));
+    return makeText(ParseEventType::Text, content, static_cast<size_t>(close - content));
 }
 
 std::unique_ptr<ParseEvent> XmlParser::parseDeclaration()
@@ -333,7 +432,7 @@ std::unique_ptr<ParseEvent> XmlParser::parseDeclaration()
             ++level;
         } else if (*p == '>' && --level == 0) {
             position += static_cast<size_t>(p - begin) + 1;
-            return std::make_unique<ParseEvent>(ParseEventType::Doctype, copyText(begin, static_cast<size_t>(p - begin)));
+            return makeText(ParseEventType::Doctype, begin, static_cast<size_t>(p - begin));
         }
     }
     position += std::strlen(begin);
@@ -352,8 +451,7 @@ std::unique_ptr<ParseEvent> XmlParser::parseInstruction()
     }
     // The two bytes after the text (normally "?>") are passed over unseen.
     position += static_cast<size_t>(question - begin) + 2;
-    return std::make_unique<ParseEvent>(ParseEventType::ProcessingInstruction,
-                                        copyText(begin, static_cast<size_t>(question - begin)));
+    return makeText(ParseEventType::ProcessingInstruction, begin, static_cast<size_t>(question - begin));
 }
 
 std::unique_ptr<ParseEvent> XmlParser::parseEndTag()
@@ -375,7 +473,7 @@ std::unique_ptr<ParseEvent> XmlParser::parseEndTag()
         return nullptr;
     }
     ++position;
-    return std::make_unique<Tag>(ParseEventType::EndTag, copyText(text + start, end - start));
+    return makeEndTag(text + start, end - start);
 }
 
 std::unique_ptr<ParseEvent> XmlParser::parseStartTag()
@@ -385,42 +483,46 @@ std::unique_ptr<ParseEvent> XmlParser::parseStartTag()
     if (!readName(start, end)) {
         return nullptr;
     }
-    scratch.assign(text + start, end - start);
-    scratch.push_back('\0');
-    scratchAttributes = 0;
+    std::unique_ptr<StartTag> tag = makeStartTag();
+    tag->storage.assign(text + start, end - start);
+    tag->storage.push_back('\0');
     for (;;) {
         skipWhitespace();
         const char c = current();
         if (c == '\0') {
             fail(UnexpectedEnd);
-            return nullptr;
+            break;
         }
         if (c == '/' || c == '>') {
             ++position;
-            const bool selfClosing = c == '/';
-            if (selfClosing) {
-                skipWhitespace();
-                if (atEnd()) {
-                    fail(UnexpectedEnd);
-                    return nullptr;
-                }
-                if (current() != '>') {
-                    fail(BadEmptyTag);
-                    return nullptr;
-                }
-                ++position;
-                closePending = true;
-                closeName = copyText(text + start, end - start);
+            if (c == '>') {
+                return tag;
             }
-            return std::make_unique<StartTag>(scratch, scratchAttributes, selfClosing);
+            skipWhitespace();
+            if (atEnd()) {
+                fail(UnexpectedEnd);
+                break;
+            }
+            if (current() != '>') {
+                fail(BadEmptyTag);
+                break;
+            }
+            ++position;
+            tag->selfClosing = true;
+            closePending = true;
+            closeStart = start;
+            closeLength = end - start;
+            return tag;
         }
-        if (!parseAttribute()) {
-            return nullptr;
+        if (!parseAttribute(*tag)) {
+            break;
         }
     }
+    spareStartTag = std::move(tag);
+    return nullptr;
 }
 
-bool XmlParser::parseAttribute()
+bool XmlParser::parseAttribute(StartTag& tag)
 {
     size_t start = 0;
     size_t end = 0;
@@ -458,13 +560,17 @@ bool XmlParser::parseAttribute()
     }
     const size_t n = static_cast<size_t>(close - value);
     position += n + 1;
-    scratch.append(text + start, end - start);
-    scratch.push_back('\0');
-    const size_t at = scratch.size();
-    scratch.resize(at + n + 1);
-    const size_t decoded = decodeInto(value, n, scratch.data() + at);
-    scratch.resize(at + decoded);
-    scratch.push_back('\0');
-    ++scratchAttributes;
+    std::string& storage = tag.storage;
+    tag.attributes.push_back({static_cast<uint32_t>(storage.size()), static_cast<uint32_t>(end - start)});
+    storage.append(text + start, end - start);
+    storage.push_back('\0');
+    const size_t at = storage.size();
+    if (std::memchr(value, '&', n) == nullptr) {
+        storage.append(value, n);
+    } else {
+        storage.resize(at + n);
+        storage.resize(at + decodeInto(value, n, storage.data() + at));
+    }
+    storage.push_back('\0');
     return true;
 }

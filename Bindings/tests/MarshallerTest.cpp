@@ -110,6 +110,48 @@ TEST(Marshaller, AbsentValuesAreLeftOutAndOthersWrittenAsTheyAre)
     EXPECT_EQ(write("LineupChannelType", &channel), "<object id=\"5\" premium=\"true\"/>");
 }
 
+// Texts are scanned for the bytes to escape in blocks of sixteen: each special byte at every
+// place of a text long enough to span several blocks, and numbers of every digit count.
+TEST(Marshaller, EscapesAndNumbersAreWrittenWhereverTheyFall)
+{
+    const auto escaped = [](const std::string& text) {
+        std::string out;
+        for (char c : text) {
+            switch (c) {
+            case '&': out += "&amp;"; break;
+            case '<': out += "&lt;"; break;
+            case '>': out += "&gt;"; break;
+            case '"': out += "&quot;"; break;
+            default: out += c;
+            }
+        }
+        return out;
+    };
+    CountingWriter writer;
+    Marshaller marshaller(&writer);
+    ExceptionType error;
+    std::string expected;
+    for (char special : {'&', '<', '>', '"'}) {
+        for (size_t at = 0; at < 40; ++at) {
+            std::string text(40, 'x');
+            text[at] = special;
+            text[39 - at] = '"';
+            error.setErrorDetail(text.c_str());
+            marshaller.marshallException(&error);
+            expected += "<exception errorDetail=\"" + escaped(text) + "\"/>";
+        }
+    }
+    error.setErrorDetail(nullptr);
+    long long value = 7;
+    for (int digits = 1; digits <= 10; ++digits, value = value * 10 + digits % 10) {
+        const int code = static_cast<int>(digits % 2 == 0 ? -value : value);
+        error.setErrorCode(code);
+        marshaller.marshallException(&error);
+        expected += "<exception errorCode=\"" + std::to_string(code) + "\"/>";
+    }
+    EXPECT_EQ(writer.text, expected);
+}
+
 TEST(Marshaller, ChildrenAreIndentedOneSpacePerLevel)
 {
     ClientLogType log;

@@ -41,8 +41,9 @@ std::string describe(const ParseEvent& event)
     }
 }
 
-// Every event up to the end of the document, joined by "|"; a failure shows as !code.
-std::string walk(const char* text)
+// Every event up to the end of the document, joined by "|"; a failure shows as !code. With
+// giveBack each event goes back to the parser once it is described, to be refilled.
+std::string walk(const char* text, bool giveBack = false)
 {
     XmlParser parser(text);
     std::string out;
@@ -56,6 +57,9 @@ std::string walk(const char* text)
         out += describe(*event);
         if (event->getType() == ParseEventType::EndDocument) {
             break;
+        }
+        if (giveBack) {
+            parser.recycle(std::move(event));
         }
     }
     return out;
@@ -108,7 +112,24 @@ TEST(XmlParser, Events)
         {"", "$"},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(walk(c.input), c.events) << c.input;
+        for (bool giveBack : {false, true}) {
+            EXPECT_EQ(walk(c.input, giveBack), c.events) << c.input << (giveBack ? " (events given back)" : "");
+        }
+    }
+}
+
+// Character data is scanned in aligned blocks: runs of every length from every alignment, with
+// references in the first, a middle and the last block, and the document's end inside a block.
+TEST(XmlParser, TextRunsAreFoundWholeAtAnyAlignment)
+{
+    for (size_t shift = 0; shift < 16; ++shift) {
+        for (size_t length : {1, 15, 16, 17, 40}) {
+            const std::string filler(length, 'x');
+            const std::string document = "<a>&lt;" + filler + "&amp;" + filler + "&gt;</a><b>" + filler + "</b>" + filler;
+            const std::string stored = std::string(shift, '<') + document;
+            const std::string expected = "<a>|T[<" + filler + "&" + filler + ">]|</a>|<b>|T[" + filler + "]|</b>|!1002|$";
+            EXPECT_EQ(walk(stored.c_str() + shift), expected) << "shift " << shift << ", length " << length;
+        }
     }
 }
 
@@ -136,7 +157,9 @@ TEST(XmlParser, Errors)
         {"<a b=1><d/>", "!1010|T[1>]|<d/>|</d>|$"},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(walk(c.input), c.events) << c.input;
+        for (bool giveBack : {false, true}) {
+            EXPECT_EQ(walk(c.input, giveBack), c.events) << c.input << (giveBack ? " (events given back)" : "");
+        }
     }
 }
 
@@ -175,4 +198,24 @@ TEST(XmlParser, AttributeLookupGivesTheFirstOfARepeatedName)
     EXPECT_STREQ(tag->getAttribute("b"), "p\"q");
     EXPECT_EQ(tag->getAttribute("A"), nullptr);
     EXPECT_EQ(static_cast<StartTag&>(*tag).getAttributeCount(), 3u);
+}
+
+// Passing over text leaves every other event, and a text that runs into the end, to peek.
+TEST(XmlParser, SkippingCharacterDataPassesOverWholeRunsOnly)
+{
+    XmlParser parser("x &amp; y<a>\n <![CDATA[c]]>z</a>tail");
+    EXPECT_TRUE(parser.skipCharacterData());
+    EXPECT_FALSE(parser.skipCharacterData());  // at a tag
+    ASSERT_NE(parser.peek(), nullptr);
+    EXPECT_STREQ(parser.peek()->getName(), "a");
+    EXPECT_FALSE(parser.skipCharacterData());  // an event is waiting
+    parser.recycle(parser.read());
+    EXPECT_TRUE(parser.skipCharacterData());
+    ASSERT_NE(parser.peek(), nullptr);
+    EXPECT_STREQ(parser.read()->getText(), "c");  // CDATA is an event
+    EXPECT_TRUE(parser.skipCharacterData());
+    EXPECT_STREQ(parser.read()->getName(), "a");
+    EXPECT_FALSE(parser.skipCharacterData());  // "tail" ends the document unclosed
+    EXPECT_EQ(parser.peek(), nullptr);
+    EXPECT_EQ(parser.getParseError(), XmlParser::UnexpectedEnd);
 }

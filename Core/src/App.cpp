@@ -26,9 +26,13 @@
 #include "plat/Window.h"
 
 #include <algorithm>
+#include <chrono>
 #include <utility>
 
 namespace {
+
+// How long shut-down waits for the exchange that carries the last client logs.
+constexpr std::chrono::milliseconds SHUT_DOWN_LOG_WAIT{3000};
 
 constexpr const char* networkError =
     "(Error 0) There was a problem connecting to the network. Please make sure your phone is turned on "
@@ -121,8 +125,10 @@ bool App::startUp()
 bool App::shutDown()
 {
     shutdownOrientationSwitch();
+    // The last logs go out before the transport is torn down, so their exchange is waited for.
     KeloService::sendLogs();
     Guide::cacheGuide();
+    (void)KeloService::waitForExchange(SHUT_DOWN_LOG_WAIT);
     currentScreen = nullptr;
     screenManager.reset();
     history.reset();

@@ -22,7 +22,7 @@ public:
     static bool postEvent(KeloEvent event, Params... params)
     {
         Event e(event);
-        [[maybe_unused]] bool ended = false; // unused when there are no parameters
+        [[maybe_unused]] bool ended = false;
         (addUntilEnd(e, ended, toParam(params)), ...);
         return postEvent(&e);
     }

@@ -4,6 +4,7 @@
 #include "Control.h"
 #include "RequestKind.h"
 
+#include <chrono>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -33,7 +34,7 @@ public:
     // Error codes of failures that happen on this side of the service.
     static constexpr int ERROR_NETWORK = -1;   // the exchange failed
     static constexpr int ERROR_NO_ANSWER = -2; // the response batch had no answer for the request
-    static constexpr int ERROR_SIGN_IN = -3;   // a sign-in answer that is not a success
+    static constexpr int ERROR_SIGN_IN = -3;   // a new-account answer without an account
     static const char* const NETWORK_ERROR_TEXT;
 
     // One queued or sent request.
@@ -53,7 +54,7 @@ public:
     KeloService();
     ~KeloService() override;
 
-    // Makes the one instance on a short-lived thread (waiting at most 10 s), attaches the
+    // Makes the one instance on a short-lived thread (waiting at most creationWait), attaches the
     // handler, reads the settings HOST, VID, DEVICE, IPK, RELEASEID and VERSION and makes the
     // transport for HOST. False when the instance exists or cannot be made.
     static bool init(EventHandler* handler);
@@ -74,6 +75,8 @@ public:
     void handleIdleNotification();
     // Sends the waiting client-log records at once in a batch of their own.
     static bool sendLogs();
+    // Waits, at most the limit, for the exchange under way to end; true when none is under way.
+    static bool waitForExchange(std::chrono::milliseconds limit);
 
     void setMso(const std::string& value) { mso = value; }
     void setHeadEndId(const std::string& value) { headEndId = value; }
@@ -170,9 +173,11 @@ public:
 
     // The id of the thread that made the instance.
     static std::thread::id threadId;
+    // How long init waits for that thread (10 s).
+    static std::chrono::milliseconds creationWait;
 
 private:
-    static void threadProc(EventHandler* handler);
+    static std::unique_ptr<KeloService> threadProc(EventHandler* handler);
     bool queuePlainRequest(RequestKind kind, SimpleRequestType* request, ServiceCallback onSuccess,
                            void* successData, ServiceCallback onException, void* exceptionData);
     void addToReqQue(std::unique_ptr<PendingRequest> record);

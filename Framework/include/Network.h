@@ -5,6 +5,7 @@
 #include "KeloEvent.h"
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -16,10 +17,11 @@ class HttpSession;
 enum class HttpStatus : uint32_t;
 } // namespace plat
 
-// One HTTP exchange at a time with one server. The platform reports progress on its worker
-// thread; Network drives its state from those reports, reads the whole body into one buffer and
-// posts EVENT_REQUEST_COMPLETE or EVENT_REQUEST_FAILED to the main window. The UI thread then
-// takes the body with getLastRequestBuffer, or returns a failed transport to idle with
+// One HTTP exchange at a time with one server. The platform reports progress from the UI
+// thread's message loop, or from a thread of its own while the loop is away; Network drives its
+// state from those reports, reads the whole body into one buffer and posts
+// EVENT_REQUEST_COMPLETE or EVENT_REQUEST_FAILED to the main window. The UI thread then takes
+// the body with getLastRequestBuffer, or returns a failed transport to idle with
 // resetAfterFailure. Port 33443 selects TLS with the server's certificate checked in full.
 class Network {
 public:
@@ -56,6 +58,9 @@ public:
     int measureBitRate(const std::string& path);
 
     [[nodiscard]] int getStatus() const { return state_.load(); }
+    // Waits until no exchange is under way (it completed, failed or never started) or the limit
+    // has passed; true when none is under way. Any thread.
+    [[nodiscard]] bool waitForEnd(std::chrono::milliseconds limit) const;
     [[nodiscard]] bool isSecure() const { return secure_; }
     [[nodiscard]] bool isConnected() const { return connected_; }
     [[nodiscard]] bool isMeasuring() const { return measuring_.load(); }

@@ -37,7 +37,7 @@ public:
     static ScreenType previousScreen;
     static int (*epoch)();                        // seconds since 1970 UTC
     static void (*systime)(int, SYSTEMTIME&);     // seconds since 1970 to local time
-    static long appStartTime;                     // tick count when the framework was loaded
+    static long appStartTime;                     // clock milliseconds when the framework was loaded
     static FullscreenSupport fullscreenSupport;
     static bool fullscreen;
     static std::atomic<bool> fRadioOn;

@@ -23,6 +23,7 @@
 #include <future>
 
 std::thread::id KeloService::threadId;
+std::chrono::milliseconds KeloService::creationWait{10000};
 const char* const KeloService::NETWORK_ERROR_TEXT =
     "There was a problem connecting to the network. Please make sure your network connection is active and "
     "restart the application.";
@@ -34,7 +35,6 @@ KeloService* service = nullptr;
 constexpr const char* kCaption = "KeloService";
 constexpr const char* kLevel = "ERROR";
 constexpr const char* kPath = "/?action=kelotalk&pad=0";
-constexpr auto kCreationWait = std::chrono::milliseconds(10000);
 constexpr const char* kNoAnswerText = "The service sent no answer for this request.";
 
 struct KindInfo {
@@ -124,17 +124,16 @@ KeloService* KeloService::getInstance() { return service; }
 
 KeloService* KeloService::fromData(void* data) { return data != nullptr && data == service ? service : nullptr; }
 
-void KeloService::threadProc(EventHandler* handler) {
-    threadId = std::this_thread::get_id();
-    auto* made = new KeloService();
+std::unique_ptr<KeloService> KeloService::threadProc(EventHandler* handler) {
+    auto made = std::make_unique<KeloService>();
     made->setDimensions(0, 0);
     made->setPosition(0, 0, false);
     made->fCreated = made->create();
     if (handler != nullptr) {
-        handler->control = made;
+        handler->control = made.get();
         made->setEventHandler(handler);
     }
-    service = made;
+    return made;
 }
 
 bool KeloService::init(EventHandler* handler) {
@@ -142,17 +141,18 @@ bool KeloService::init(EventHandler* handler) {
         delete handler;
         return false;
     }
-    auto task = std::packaged_task<void()>([handler] { threadProc(handler); });
+    // The thread hands its object back through the future alone. When the wait ends first, the
+    // object is deleted with the task on that thread and never becomes the instance.
+    std::packaged_task<std::unique_ptr<KeloService>()> task([handler] { return threadProc(handler); });
     auto made = task.get_future();
     std::thread creator(std::move(task));
-    if (made.wait_for(kCreationWait) != std::future_status::ready) {
-        creator.detach(); // it cannot be waited for any longer; what it makes is not used
+    if (made.wait_for(creationWait) != std::future_status::ready) {
+        creator.detach();
         return false;
     }
+    threadId = creator.get_id();
     creator.join();
-    if (service == nullptr) {
-        return false;
-    }
+    service = made.get().release();
     service->host = PropertyManager::getProperty("HOST");
     service->vid = PropertyManager::getProperty("VID");
     service->device = PropertyManager::getProperty("DEVICE");
@@ -224,25 +224,34 @@ bool KeloService::packageAndSendRequest() {
     if (queue.empty() || responseBuffer) {
         return false;
     }
-    if (!network || !network->isConnected() || network->getStatus() != Network::NETWORK_IDLE) {
-        return false;
+    // A transport that cannot connect (an unusable HOST) or a post that fails never sends: the
+    // batch fails as a failed exchange does, so that no request waits for ever.
+    const bool usable = network && network->isConnected();
+    if (usable && network->getStatus() != Network::NETWORK_IDLE) {
+        return false; // an exchange is under way; what is queued goes after it
     }
-    if (requestsSent > 0 && userId.empty() && sessionId.empty()) {
+    if (usable && requestsSent > 0 && userId.empty() && sessionId.empty()) {
         return false; // after the first batch, only with a user or session id
     }
     std::lock_guard guard(lock);
-    auto batch = packageQueuedRequests();
-    if (!sendQueuedRequests(batch.get())) {
-        return false;
+    bool sent = false;
+    if (usable) {
+        auto batch = packageQueuedRequests();
+        sent = sendQueuedRequests(batch.get());
     }
-    ++requestsSent;
+    if (sent) {
+        ++requestsSent;
+    }
     const long now = Utils::getTime();
     for (auto& record : queue) {
         record->timeSent = now;
         inFlight.push_back(std::move(record));
     }
     queue.clear();
-    return true;
+    if (!sent) {
+        failInFlight(ERROR_NETWORK, NETWORK_ERROR_TEXT);
+    }
+    return sent;
 }
 
 bool KeloService::sendQueuedRequests(KelotalkRequestType* batch) {
@@ -263,6 +272,10 @@ bool KeloService::sendLogs() {
     KelotalkRequestType batch;
     batch.setClientlog(takeClientLog());
     return service->sendQueuedRequests(&batch);
+}
+
+bool KeloService::waitForExchange(std::chrono::milliseconds limit) {
+    return service == nullptr || !service->network || service->network->waitForEnd(limit);
 }
 
 // Receiving.

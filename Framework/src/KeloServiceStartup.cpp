@@ -4,7 +4,6 @@
 #include "KeloService.h"
 
 #include "AuthorizationRequestType.h"
-#include "AuthorizationResponseType.h"
 #include "ExceptionType.h"
 #include "NewAccountRequestType.h"
 #include "NewAccountResponseType.h"
@@ -17,19 +16,12 @@
 #include "VendingError.h"
 
 #include <cstring>
-#include <strings.h>
 
 namespace {
 
-constexpr const char* kRefusedText = "The service did not authorize this phone.";
 constexpr const char* kNoAccountText = "The service did not create an account for this phone.";
 
 CallbackData* take(void* data) { return static_cast<CallbackData*>(data); }
-
-// The service's word for an authorization that went through.
-bool isSuccess(const AuthorizationResponseType* answer) {
-    return answer != nullptr && answer->getStatus() != nullptr && strcasecmp(answer->getStatus(), "success") == 0;
-}
 
 } // namespace
 
@@ -150,13 +142,11 @@ void KeloService::onAuthorizationResponseSuccess(void* data) {
     if (s == nullptr) {
         return;
     }
-    const auto* answer = result->response ? result->response->getAuthorizationResponse() : nullptr;
-    if (!isSuccess(answer)) {
-        s->finishStartup(false, ERROR_SIGN_IN, kRefusedText);
-    } else if (!s->userId.empty()) {
+    // The service refuses with an exception, so the answer's status is no gate: any answer signs
+    // in. On the first run the new-account answer decides.
+    if (!s->userId.empty()) {
         s->finishStartup(true, 0, "");
     }
-    // Otherwise this is the first run: the new-account answer decides.
 }
 
 void KeloService::onAuthorizationResponseException(void* data) {

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cstring>
+#include <thread>
 
 namespace {
 
@@ -114,6 +115,21 @@ int Network::fetch(const char* verb, const std::string& path, const char* body) 
         return 3;
     }
     return 0;
+}
+
+bool Network::waitForEnd(std::chrono::milliseconds limit) const {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    for (;;) {
+        const int state = state_;
+        if (state != NETWORK_OPENING && state != NETWORK_SENT && state != NETWORK_QUERYING &&
+            state != NETWORK_READING) {
+            return true;
+        }
+        if (std::chrono::steady_clock::now() >= deadline) {
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
 }
 
 char* Network::getLastRequestBuffer() {

@@ -28,7 +28,7 @@ ScreenType Utils::currentScreen = SCREEN_NONE;
 ScreenType Utils::previousScreen = SCREEN_NONE;
 int (*Utils::epoch)() = nullptr;
 void (*Utils::systime)(int, SYSTEMTIME&) = nullptr;
-long Utils::appStartTime = static_cast<long>(plat::tickCount());
+long Utils::appStartTime = static_cast<long>(plat::clock().milliseconds());
 FullscreenSupport Utils::fullscreenSupport = FULLSCREEN_UNKNOWN;
 bool Utils::fullscreen = false;
 std::atomic<bool> Utils::fRadioOn{true};
@@ -193,8 +193,9 @@ std::string Utils::epochToString(int seconds)
 
 long Utils::getTime()
 {
-    // Unsigned 32-bit arithmetic keeps the difference right across a wrap of the tick count.
-    return static_cast<long>(plat::tickCount() - static_cast<uint32_t>(appStartTime));
+    // On the clock's 64-bit count: a 32-bit difference would wrap after about 49.7 days, or at
+    // once under a clock that reads less than it did at load.
+    return static_cast<long>(plat::clock().milliseconds()) - appStartTime;
 }
 
 // ---- Numbers and names ----

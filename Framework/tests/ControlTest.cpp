@@ -89,8 +89,9 @@ TEST_F(RenderFixture, RenderControlResults)
         control->queueAnimation(ANIMATION_MOVE);
         unsigned zBefore = control->getZOrder();
         EXPECT_EQ(control->renderControl(c.nullContext ? nullptr : &dc, 0), c.expected);
-        if (!c.visible)
+        if (!c.visible) {
             EXPECT_EQ(control->getZOrder(), zBefore);
+        }
     }
 }
 

@@ -76,8 +76,9 @@ TEST_F(SoftkeyFixture, TemplateByItemCounts)
         // A key without items shows no label; with both empty only the left one is cleared.
         EXPECT_EQ(label(c.leftButton), c.left ? "Left" : "");
         EXPECT_EQ(label(c.rightButton), c.right || !c.left ? "Right" : "");
-        if (c.leftButton == 509)
+        if (c.leftButton == 509) {
             EXPECT_EQ(popup(509).size(), static_cast<size_t>(c.left));
+        }
         if (c.rightButton == 500) {
             std::vector<plat::MenuItem> items = popup(500);
             ASSERT_EQ(items.size(), static_cast<size_t>(c.right));

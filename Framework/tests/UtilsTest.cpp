@@ -188,14 +188,28 @@ TEST_F(UtilsTest, ClockFunctionsAreOptional)
     EXPECT_EQ(Utils::epochToString(3600 * 13 + 60 * 5 + 9), "13:05:09");
 }
 
-TEST_F(UtilsTest, GetTimeCountsFromLoadAcrossAWrapOfTheTickCount)
+// Times since load are differences on the clock's whole count: they neither wrap when the test
+// clock reads less than it did at load, nor after the 32-bit tick count would have wrapped.
+TEST_F(UtilsTest, GetTimeCountsFromLoadWithoutWrapping)
 {
-    long start = Utils::getTime();
-    clock.advance(1234);
-    EXPECT_EQ(Utils::getTime() - start, 1234);
-    long saved = Utils::appStartTime;
-    Utils::appStartTime = static_cast<long>(plat::tickCount()) - 5000 + (1L << 32);
-    EXPECT_EQ(Utils::getTime(), 5000); // started 5 s ago, before the count wrapped
+    struct Case {
+        const char* name;
+        long startAfterNow; // appStartTime less the clock's count now
+        int64_t advance;
+    };
+    const Case cases[] = {
+        {"loaded just after the clock's zero", 1, 10},
+        {"loaded long before", -5000, 1234},
+        {"past 49.7 days", 0, 50LL * 24 * 3600 * 1000},
+    };
+    const long saved = Utils::appStartTime;
+    for (const Case& c : cases) {
+        Utils::appStartTime = static_cast<long>(plat::clock().milliseconds()) + c.startAfterNow;
+        const long start = Utils::getTime();
+        EXPECT_EQ(start, -c.startAfterNow) << c.name;
+        clock.advance(c.advance);
+        EXPECT_EQ(Utils::getTime() - start, c.advance) << c.name;
+    }
     Utils::appStartTime = saved;
 }
 

@@ -218,9 +218,10 @@ TEST_F(WidgetGalleryTest, EveryWidgetInItsMainStates)
     plat::HWND pane = plat::createWindow(plat::WS_EX_TOPMOST, plat::HTML_PANE_CLASS, "", plat::WS_CHILD | plat::WS_VISIBLE,
                                          0, 0, 460, 170, main, nullptr);
     const auto page = std::filesystem::path(ZORVETTA_BINARY_DIR) / "widget-gallery-page.html";
-    std::ofstream(page) << "<title>Help</title><h1>Zorvetta help</h1><h3>Watching</h3><p>Choose a channel in the "
-                           "<a href='guide.html'>guide</a> and press the select key to watch it. Press the right soft "
-                           "key for the menu.<br>A new line after a break.</p><p>Visit <a href='x'>the web site</a>.</p>";
+    std::ofstream(page) << "<title>Help</title><h1>Zorvetta help</h1><h3 style='border-bottom: 1px solid #8090a0'>"
+                           "Watching</h3><p>Choose a channel in the <a href='guide.html'>guide</a> and press the select "
+                           "key to watch it. Press the right soft key for the menu.<br>A new line after a break.</p>"
+                           "<ul><li>Visit <a href='x'>the web site</a>.</li></ul>";
     const std::string address = page.string();
     plat::sendMessage(pane, plat::DTM_NAVIGATE, 0, reinterpret_cast<plat::LPARAM>(address.c_str()));
     plat::updateWindow(pane);

@@ -52,7 +52,7 @@ void WidgetTest::SetUp()
 {
     plat::useClock(&clock);
     savedStartTime = Utils::appStartTime;
-    Utils::appStartTime = static_cast<long>(plat::tickCount());
+    Utils::appStartTime = static_cast<long>(plat::clock().milliseconds());
     ASSERT_TRUE(FontManager::init(fontWindow()));
     ASSERT_TRUE(ImageManager::init());
     ImageManager::setDC(&dc);

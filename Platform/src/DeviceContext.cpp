@@ -5,6 +5,7 @@
 #include <cstring>
 #include <utility>
 
+#include "AlphaBlend.h"
 #include "TextLayout.h"
 
 namespace plat {
@@ -12,39 +13,6 @@ namespace plat {
 namespace {
 
 constexpr uint32_t kRgbMask = 0x00FFFFFFu;
-
-inline uint32_t channel(uint32_t pixel, int shift) { return (pixel >> shift) & 0xFFu; }
-
-// x / 255 rounded down, exact for 0 <= x < 65535, on two 16-bit lanes at once.
-inline uint32_t divide255Lanes(uint32_t x) { return ((x + 0x00010001u + ((x >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu; }
-
-// Source over an opaque destination; exact at alpha 0 and 255 too, so it needs no branch.
-// Red and blue share one word, green has another: each lane is c * sa + d * (255 - sa) + 127.
-inline uint32_t overOpaque(uint32_t dst, uint32_t src) {
-    const uint32_t sa = src >> 24;
-    const uint32_t inv = 255 - sa;
-    const uint32_t rb = (src & 0x00FF00FFu) * sa + (dst & 0x00FF00FFu) * inv + 0x007F007Fu;
-    const uint32_t g = ((src >> 8) & 0xFFu) * sa + ((dst >> 8) & 0xFFu) * inv + 0x7Fu;
-    return 0xFF000000u | divide255Lanes(rb) | (divide255Lanes(g) << 8);
-}
-
-// Source over destination with straight alpha.
-inline uint32_t over(uint32_t dst, uint32_t src) {
-    const uint32_t sa = src >> 24;
-    if (sa == 255) return src;
-    if (sa == 0) return dst;
-    const uint32_t da = dst >> 24;
-    if (da == 255) return overOpaque(dst, src);
-    const uint32_t srcWeight = sa * 255;
-    const uint32_t dstWeight = da * (255 - sa);
-    const uint32_t total = srcWeight + dstWeight;  // result alpha times 255
-    if (total == 0) return 0;
-    uint32_t out = ((total + 127) / 255) << 24;
-    for (int shift = 0; shift < 24; shift += 8) {
-        out |= ((channel(src, shift) * srcWeight + channel(dst, shift) * dstWeight + total / 2) / total) << shift;
-    }
-    return out;
-}
 
 // The part of a width x height copy to (x, y) from (sx, sy) of src that lands inside clip and
 // reads inside src; the source of a destination pixel (px, py) is (px - dx, py - dy).
@@ -170,15 +138,8 @@ bool DeviceContext::alphaBlit(int x, int y, const Surface& picture) {
     if (!target_) return false;
     const BlitArea a = blitArea(x, y, picture.width, picture.height, clipBox(), picture, 0, 0);
     for (int row = a.dest.top; row < a.dest.bottom; ++row) {
-        uint32_t* out = target_->row(row);
         const uint32_t* in = picture.row(row - a.dy) - a.dx;
-        // Windows and memory bitmaps are opaque: their rows take the branch-free blend.
-        const bool opaque = std::all_of(out + a.dest.left, out + a.dest.right, [](uint32_t p) { return p >= 0xFF000000u; });
-        if (opaque) {
-            for (int col = a.dest.left; col < a.dest.right; ++col) out[col] = overOpaque(out[col], in[col]);
-        } else {
-            for (int col = a.dest.left; col < a.dest.right; ++col) out[col] = over(out[col], in[col]);
-        }
+        blendRowOver(target_->row(row) + a.dest.left, in + a.dest.left, a.dest.width());
     }
     return true;
 }
@@ -197,7 +158,7 @@ Size DeviceContext::textExtent(std::string_view utf8) const {
 
 void DeviceContext::blendPixel(int x, int y, uint32_t pixel) {
     uint32_t& out = target_->row(y)[x];
-    out = over(out, pixel);
+    out = blendOver(out, pixel);
 }
 
 // One line of text with its baseline at top + ascent, cut to clip.

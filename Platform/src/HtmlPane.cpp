@@ -1,14 +1,13 @@
 #include "plat/HtmlPane.h"
 
+#include "HtmlContainer.h"
 #include "PageFetch.h"
 
 #include "plat/DeviceContext.h"
 #include "plat/FileSystem.h"
-#include "plat/Font.h"
 #include "plat/MessageLoop.h"
 #include "plat/Window.h"
 
-#include <algorithm>
 #include <fstream>
 #include <map>
 #include <memory>
@@ -24,7 +23,10 @@ constexpr unsigned PANE_FETCHED = WM_USER + 121;
 
 struct Pane {
     std::string address;
-    HtmlDocument page;
+    std::string html;                      // the page shown
+    std::filesystem::path folder;          // where its relative addresses lead; empty for the web
+    HtmlDocument page;                     // its text
+    std::unique_ptr<HtmlContainer> layout; // made when it is first painted
     WPARAM serial = 0;                // the navigation under way
     std::unique_ptr<PageFetch> fetch; // a web page being fetched
 };
@@ -93,30 +95,56 @@ std::optional<std::filesystem::path> localFile(const std::string& address)
     return std::nullopt;
 }
 
-HtmlDocument messagePage(const std::string& heading, const std::string& detail, const std::string& address)
+// Text as it stands in a page, whatever characters it holds.
+std::string escaped(std::string_view text)
 {
-    HtmlDocument page;
-    page.title = heading;
-    page.blocks.push_back({1, {{heading, {}, false}}});
-    page.blocks.push_back({0, {{detail, {}, false}, {{}, {}, true}, {address, {}, false}}});
-    return page;
+    std::string out;
+    for (char c : text) {
+        switch (c) {
+        case '&': out += "&amp;"; break;
+        case '<': out += "&lt;"; break;
+        case '>': out += "&gt;"; break;
+        case '"': out += "&quot;"; break;
+        default: out += c;
+        }
+    }
+    return out;
 }
 
-HtmlDocument loadFile(const std::string& address)
+void showMessage(Pane& pane, const std::string& heading, const std::string& detail);
+
+void showPage(Pane& pane, std::string html, std::filesystem::path folder = {})
 {
-    std::optional<std::filesystem::path> file = localFile(address);
+    if (!HtmlContainer::fits(html))
+        return showMessage(pane, "Page not available", "The page is too complex to show.");
+    pane.page = parseHtml(html);
+    pane.html = std::move(html);
+    pane.folder = std::move(folder);
+    pane.layout.reset();
+}
+
+// A note of the pane's own in place of a page.
+void showMessage(Pane& pane, const std::string& heading, const std::string& detail)
+{
+    showPage(pane, "<title>" + escaped(heading) + "</title><h1>" + escaped(heading) + "</h1><p>" + escaped(detail) +
+                       "<br>" + escaped(pane.address) + "</p>");
+}
+
+void loadFile(Pane& pane)
+{
+    std::optional<std::filesystem::path> file = localFile(pane.address);
     if (!file)
-        return messagePage("Page not available", "This address is not understood.", address);
+        return showMessage(pane, "Page not available", "This address is not understood.");
     std::error_code error;
     auto size = std::filesystem::file_size(*file, error);
     std::ifstream in(*file, std::ios::binary);
     if (error || !in)
-        return messagePage("Page not available", "The page could not be opened.", address);
+        return showMessage(pane, "Page not available", "The page could not be opened.");
     if (size > HtmlPane::maxPageBytes)
-        return messagePage("Page not available", "The page is too large to show.", address);
+        return showMessage(pane, "Page not available", "The page is too large to show.");
     std::ostringstream bytes;
     bytes << in.rdbuf();
-    return parseHtml(bytes.str());
+    showPage(pane, bytes.str(), file->parent_path());
 }
 
 // Starts showing an address: a local page at once, a web page once it has been fetched.
@@ -124,18 +152,16 @@ void navigate(HWND window, Pane& pane)
 {
     pane.fetch.reset();
     ++pane.serial;
-    if (!startsWith(pane.address, "http://") && !startsWith(pane.address, "https://")) {
-        pane.page = loadFile(pane.address);
-        return;
-    }
+    if (!startsWith(pane.address, "http://") && !startsWith(pane.address, "https://"))
+        return loadFile(pane);
     std::optional<PageFetch::WebAddress> web = PageFetch::parse(pane.address);
-    if (!web) {
-        pane.page = messagePage("Page not available", "This address is not understood.", pane.address);
-        return;
-    }
+    if (!web)
+        return showMessage(pane, "Page not available", "This address is not understood.");
     pane.fetch = PageFetch::start(*web, window, PANE_FETCHED, pane.serial, HtmlPane::maxPageBytes);
-    pane.page = pane.fetch ? messagePage("Loading", "The page is being fetched.", pane.address)
-                           : messagePage("Page not available", "The page could not be fetched.", pane.address);
+    if (pane.fetch)
+        showMessage(pane, "Loading", "The page is being fetched.");
+    else
+        showMessage(pane, "Page not available", "The page could not be fetched.");
 }
 
 void fetched(Pane& pane, WPARAM serial)
@@ -145,84 +171,16 @@ void fetched(Pane& pane, WPARAM serial)
     PageFetch::Outcome outcome = pane.fetch->take();
     pane.fetch.reset();
     if (outcome.complete && outcome.status >= 200 && outcome.status < 300)
-        pane.page = parseHtml(outcome.body);
+        showPage(pane, std::move(outcome.body));
     else if (outcome.status != 0 && (outcome.status < 200 || outcome.status >= 300))
-        pane.page = messagePage("Page not available", "The server answered " + std::to_string(outcome.status) + ".",
-                                pane.address);
+        showMessage(pane, "Page not available", "The server answered " + std::to_string(outcome.status) + ".");
     else
-        pane.page = messagePage("Page not available", "The page could not be fetched.", pane.address);
+        showMessage(pane, "Page not available", "The page could not be fetched.");
 }
 
-// The fonts of one paint.
-struct PaneFonts {
-    std::unique_ptr<Font> body = Font::create({"Verdana", 14, 400, false, false});
-    std::unique_ptr<Font> link = Font::create({"Verdana", 14, 400, false, true});
-    std::unique_ptr<Font> headings[3] = {Font::create({"Verdana", 22, 700, false, false}),
-                                         Font::create({"Verdana", 18, 700, false, false}),
-                                         Font::create({"Verdana", 16, 700, false, false})};
-
-    const Font* forBlock(const HtmlBlock& block) const
-    {
-        return block.heading > 0 ? headings[std::min(block.heading, 3) - 1].get() : body.get();
-    }
-};
-
-constexpr int margin = 4;
-constexpr Color textColor = rgb(0, 0, 0);
-constexpr Color linkColor = rgb(0, 0, 238);
 constexpr Color borderColor = rgb(128, 128, 128);
 
-// Lays out one block word by word within the pane's width from y on, drawing it; returns the y
-// after it.
-int drawBlock(DeviceContext& dc, const HtmlBlock& block, const PaneFonts& fonts, int y, int right)
-{
-    const Font* font = fonts.forBlock(block);
-    if (!font)
-        return y;
-    int lineHeight = font->metrics().height;
-    int space = font->textWidth(" ");
-    int x = margin;
-    bool spaceBefore = false; // a space waits before the next word, also across runs
-    for (const HtmlRun& run : block.runs) {
-        if (run.lineBreak) {
-            x = margin;
-            y += lineHeight;
-            spaceBefore = false;
-            continue;
-        }
-        bool isLink = !run.link.empty() && block.heading == 0;
-        const Font* runFont = isLink && fonts.link ? fonts.link.get() : font;
-        dc.selectFont(runFont);
-        dc.setTextColor(isLink ? linkColor : textColor);
-        std::string_view text(run.text);
-        size_t at = 0;
-        while (at < text.size()) {
-            if (text[at] == ' ') {
-                spaceBefore = true;
-                ++at;
-                continue;
-            }
-            size_t end = std::min(text.find(' ', at), text.size());
-            std::string_view word = text.substr(at, end - at);
-            at = end;
-            int gap = spaceBefore && x > margin ? space : 0;
-            spaceBefore = false;
-            int wordWidth = runFont->textWidth(word);
-            if (x > margin && x + gap + wordWidth > right) {
-                x = margin;
-                y += lineHeight;
-                gap = 0;
-            }
-            Rect box{x + gap, y, x + gap + wordWidth, y + lineHeight};
-            dc.drawText(word, box, DT_SINGLELINE | DT_NOCLIP | DT_NOPREFIX);
-            x += gap + wordWidth;
-        }
-    }
-    dc.selectFont(nullptr);
-    return y + lineHeight + lineHeight / 2;
-}
-
-void paint(HWND window, const Pane& pane)
+void paint(HWND window, Pane& pane)
 {
     Surface* surface = windowSurface(window);
     if (!surface || surface->width <= 0 || surface->height <= 0)
@@ -238,15 +196,10 @@ void paint(HWND window, const Pane& pane)
     dc.lineTo(0, whole.bottom - 1);
     dc.lineTo(0, 0);
     dc.selectPen(nullptr);
-    dc.setBkMode(BkMode::Transparent);
     dc.selectClipRect({1, 1, whole.right - 1, whole.bottom - 1});
-    PaneFonts fonts;
-    int y = margin;
-    for (const HtmlBlock& block : pane.page.blocks) {
-        if (y >= whole.bottom)
-            break;
-        y = drawBlock(dc, block, fonts, y, whole.right - margin);
-    }
+    if (!pane.layout)
+        pane.layout = std::make_unique<HtmlContainer>(pane.html, pane.folder);
+    pane.layout->draw(dc, whole.right, whole.bottom);
 }
 
 LRESULT paneProcedure(HWND window, unsigned message, WPARAM wParam, LPARAM lParam)

@@ -1,7 +1,8 @@
 #include "plat/Http.h"
 
 #include "HttpExchange.h"
-#include "HttpWorker.h"
+#include "HttpConnections.h"
+#include "HttpDriver.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -74,13 +75,15 @@ bool HttpRequest::read(void* buffer, uint32_t size, uint32_t& bytesRead) {
 void HttpRequest::close() { exchange_->close(); }
 
 HttpSession::HttpSession(std::string agent)
-    : worker_(std::make_shared<HttpWorker>()), agent_(std::move(agent)) {}
+    : agent_(std::move(agent)), connections_(std::make_shared<HttpConnections>()) {}
 
 HttpSession::~HttpSession() {
     if (auto open = open_.lock()) {
         open->close();
+        if (HttpDriver* driver = HttpDriver::existing()) {
+            driver->cancel(*open);
+        }
     }
-    worker_.reset();
 }
 
 void HttpSession::setStatusCallback(StatusCallback callback) { callback_ = std::move(callback); }
@@ -118,7 +121,9 @@ std::unique_ptr<HttpRequest> HttpSession::openRequest(std::string verb, std::str
     setup.maxBody = maxBody_;
     setup.connectMs = connectMs_;
     setup.stallMs = stallMs_;
-    auto exchange = std::make_shared<HttpExchange>(std::move(setup), callback_, worker_);
+    setup.clock = clock_;
+    setup.connections = connections_;
+    auto exchange = std::make_shared<HttpExchange>(std::move(setup), callback_);
     open_ = exchange;
     return std::make_unique<HttpRequest>(std::move(exchange));
 }
@@ -129,6 +134,8 @@ void HttpSession::setTimeouts(long connectMs, long stallMs) {
     connectMs_ = std::max(1L, connectMs);
     stallMs_ = std::max(1000L, stallMs);
 }
+
+void HttpSession::setClock(const Clock* clock) { clock_ = clock; }
 
 void HttpSession::setCertificateAuthorities(std::string file) {
     std::lock_guard guard(caLock);

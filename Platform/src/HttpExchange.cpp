@@ -1,6 +1,6 @@
 #include "HttpExchange.h"
 
-#include "HttpWorker.h"
+#include "HttpDriver.h"
 
 #include <algorithm>
 #include <charconv>
@@ -52,15 +52,13 @@ std::vector<std::string> splitHeaderBlock(std::string_view block) {
 
 } // namespace
 
-HttpExchange::HttpExchange(HttpSetup setup, HttpSession::StatusCallback callback,
-                           std::weak_ptr<HttpWorker> worker)
-    : setup_(std::move(setup)), callback_(std::move(callback)), worker_(std::move(worker)) {}
+HttpExchange::HttpExchange(HttpSetup setup, HttpSession::StatusCallback callback)
+    : setup_(std::move(setup)), callback_(std::move(callback)) {}
 
 bool HttpExchange::send(std::string_view headers, std::string_view body) {
-    auto worker = worker_.lock();
     {
         std::lock_guard guard(lock_);
-        if (sent_ || closed_ || !worker) {
+        if (sent_ || closed_) {
             return false;
         }
         sent_ = true;
@@ -73,7 +71,7 @@ bool HttpExchange::send(std::string_view headers, std::string_view body) {
         }
         setup_.body.assign(body);
     }
-    worker->start(shared_from_this());
+    HttpDriver::instance().start(shared_from_this());
     return true;
 }
 

@@ -9,7 +9,7 @@
 
 namespace plat {
 
-class HttpWorker;
+class HttpConnections;
 
 // What an exchange needs to run; fixed when it is sent.
 struct HttpSetup {
@@ -23,15 +23,16 @@ struct HttpSetup {
     uint64_t maxBody = 0;
     long connectMs = 0;
     long stallMs = 0;
+    const Clock* clock = nullptr; // of the stall time; null: the machine's monotonic clock
+    std::shared_ptr<HttpConnections> connections; // the session's kept connections
 };
 
-// The state one request shares with the worker thread that runs it. The worker feeds it from
-// libcurl's callbacks; the request's owner queries and reads it; status reports go out under
-// reportLock_ so that close() can wait for a report under way.
+// The state one request shares with the driver that runs it. The driver feeds it from libcurl's
+// callbacks; the request's owner queries and reads it; status reports go out under reportLock_
+// so that close() can wait for a report under way on another thread.
 class HttpExchange : public std::enable_shared_from_this<HttpExchange> {
 public:
-    HttpExchange(HttpSetup setup, HttpSession::StatusCallback callback,
-                 std::weak_ptr<HttpWorker> worker);
+    HttpExchange(HttpSetup setup, HttpSession::StatusCallback callback);
 
     [[nodiscard]] bool send(std::string_view headers, std::string_view body);
     void close();
@@ -42,7 +43,7 @@ public:
     [[nodiscard]] HttpAvailable queryDataAvailable();
     [[nodiscard]] bool read(void* buffer, uint32_t size, uint32_t& bytesRead);
 
-    // Worker side.
+    // Driver side.
     [[nodiscard]] const HttpSetup& setup() const { return setup_; }
     // One header line as received, with its line end; false aborts the exchange.
     [[nodiscard]] bool onHeaderLine(std::string_view line);
@@ -57,7 +58,6 @@ private:
 
     HttpSetup setup_;
     HttpSession::StatusCallback callback_;
-    std::weak_ptr<HttpWorker> worker_;
 
     mutable std::mutex lock_;
     std::recursive_mutex reportLock_;

@@ -1,6 +1,7 @@
 #include "plat/MessageLoop.h"
 
 #include "Backend.h"
+#include "HttpDriver.h"
 #include "Kernel.h"
 #include "MessageQueue.h"
 #include "TimerTable.h"
@@ -136,6 +137,8 @@ LRESULT sendMessage(HWND window, unsigned message, WPARAM wParam, LPARAM lParam)
 
 bool peekMessage(Msg& msg)
 {
+    if (HttpDriver* http = HttpDriver::existing())
+        http->drive();
     backend().pumpInput();
     return takeReadyMessage(msg);
 }

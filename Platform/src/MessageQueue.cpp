@@ -19,11 +19,18 @@ void MessageQueue::wakeLocked()
     woken_.notify_all();
     if (void (*hook)() = wakeHook_.load())
         hook();
+    if (void (*hook)() = transferWakeHook_.load())
+        hook();
 }
 
 void MessageQueue::setWakeHook(void (*hook)())
 {
     wakeHook_.store(hook);
+}
+
+void MessageQueue::setTransferWakeHook(void (*hook)())
+{
+    transferWakeHook_.store(hook);
 }
 
 bool MessageQueue::post(const Msg& msg)

@@ -42,6 +42,8 @@ public:
     // A function called after every wake-up, on the thread that woke the queue (null: none); a
     // presentation that waits on other events of its own uses it to end that wait.
     void setWakeHook(void (*hook)());
+    // The same for the HTTP transfers, whose sockets the loop sleeps on while an exchange is open.
+    void setTransferWakeHook(void (*hook)());
 
     void clear();
 
@@ -56,6 +58,7 @@ private:
     std::optional<int> quit_;
     uint64_t wakes_ = 0;
     std::atomic<void (*)()> wakeHook_{nullptr};
+    std::atomic<void (*)()> transferWakeHook_{nullptr};
 };
 
 } // namespace plat

@@ -44,7 +44,7 @@ public:
 
 private:
     PageFetch(HWND pane, unsigned message, WPARAM serial);
-    // The session's reports, on its worker thread.
+    // The session's reports (see HttpSession for the thread).
     void onStatus(HttpStatus status);
     void finish(bool complete);
 

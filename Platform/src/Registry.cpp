@@ -171,6 +171,9 @@ public:
         if (report_.result == Registry::LoadResult::SetAside)
             std::fprintf(stderr, "registry: the store %s was damaged (%s); it was set aside as %s\n",
                          file.c_str(), report_.message.c_str(), report_.setAsidePath.c_str());
+        else if (report_.result == Registry::LoadResult::ReadOnly)
+            std::fprintf(stderr, "registry: the store %s cannot be written (%s); settings will not be kept\n",
+                         file.c_str(), report_.message.c_str());
         else if (report_.result == Registry::LoadResult::Failed)
             std::fprintf(stderr, "registry: the store %s cannot be used (%s); settings will not be kept\n",
                          file.c_str(), report_.message.c_str());

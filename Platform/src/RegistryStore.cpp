@@ -18,7 +18,8 @@ class Statement {
 public:
     Statement(sqlite3* db, const char* sql)
     {
-        if (sqlite3_prepare_v2(db, sql, -1, &stmt_, nullptr) != SQLITE_OK)
+        prepared_ = sqlite3_prepare_v2(db, sql, -1, &stmt_, nullptr);
+        if (prepared_ != SQLITE_OK)
             stmt_ = nullptr;
     }
     ~Statement() { sqlite3_finalize(stmt_); }
@@ -38,8 +39,8 @@ public:
             sqlite3_bind_blob64(stmt_, index, v.data(), v.size(), SQLITE_TRANSIENT);
         return *this;
     }
-    // SQLITE_ROW, SQLITE_DONE or an error.
-    int step() { return stmt_ ? sqlite3_step(stmt_) : SQLITE_ERROR; }
+    // SQLITE_ROW, SQLITE_DONE or an error (the one that kept it from being prepared).
+    int step() { return stmt_ ? sqlite3_step(stmt_) : (prepared_ != SQLITE_OK ? prepared_ : SQLITE_ERROR); }
     bool run() { return step() == SQLITE_DONE; }
     int64_t integer(int column) const { return sqlite3_column_int64(stmt_, column); }
     int type(int column) const { return sqlite3_column_type(stmt_, column); }
@@ -52,7 +53,15 @@ public:
 
 private:
     sqlite3_stmt* stmt_ = nullptr;
+    int prepared_ = SQLITE_OK;
 };
+
+// Only these answers mean the file itself is broken; anything else (busy, locked, a journal that
+// cannot be opened, an I/O error) says nothing about what the file holds.
+bool isDamage(int rc)
+{
+    return (rc & 0xFF) == SQLITE_CORRUPT || (rc & 0xFF) == SQLITE_NOTADB;
+}
 
 std::string dwordBytes(uint32_t v)
 {
@@ -123,28 +132,44 @@ bool RegistryStore::createSchema()
     });
 }
 
+RegistryStore::Check RegistryStore::failure(int rc, std::string& problem)
+{
+    problem = sqlite3_errmsg(db_);
+    if (isDamage(rc))
+        return Check::Damaged;
+    if ((rc & 0xFF) == SQLITE_BUSY || (rc & 0xFF) == SQLITE_LOCKED)
+        problem = "it is in use by another process";
+    return Check::Unusable;
+}
+
 RegistryStore::Check RegistryStore::readAll(std::vector<KeyRow>& keys, std::vector<ValueRow>& values,
                                             std::string& problem)
 {
     {
         Statement check(db_, "PRAGMA quick_check");
         int rc = check.step();
-        if (rc != SQLITE_ROW || check.blob(0) != "ok") {
-            problem = "the file is not a sound database: " + (rc == SQLITE_ROW ? check.blob(0) : sqlite3_errmsg(db_));
+        if (rc != SQLITE_ROW)
+            return failure(rc, problem);
+        if (check.blob(0) != "ok") {
+            problem = "the file is not a sound database: " + check.blob(0);
             return Check::Damaged;
         }
     }
     Statement version(db_, "PRAGMA user_version");
-    if (version.step() != SQLITE_ROW) {
-        problem = sqlite3_errmsg(db_);
-        return Check::Damaged;
-    }
+    if (int rc = version.step(); rc != SQLITE_ROW)
+        return failure(rc, problem);
     if (version.integer(0) == 0) {
         Statement tables(db_, "SELECT count(*) FROM sqlite_schema");
-        if (tables.step() == SQLITE_ROW && tables.integer(0) == 0)
+        if (int rc = tables.step(); rc != SQLITE_ROW)
+            return failure(rc, problem);
+        if (tables.integer(0) == 0)
             return Check::Empty;
         problem = "the file holds another database";
         return Check::Damaged;
+    }
+    if (version.integer(0) > SCHEMA_VERSION) {
+        problem = "it was made by a newer version of the client: store version " + std::to_string(version.integer(0));
+        return Check::Unusable;
     }
     if (version.integer(0) != SCHEMA_VERSION) {
         problem = "unknown store version " + std::to_string(version.integer(0));
@@ -163,8 +188,10 @@ RegistryStore::Check RegistryStore::readAll(std::vector<KeyRow>& keys, std::vect
         seen.insert(row.id);
         keys.push_back(std::move(row));
     }
-    if (rc != SQLITE_DONE || !seen.count(CURRENT_USER_ID) || !seen.count(LOCAL_MACHINE_ID)) {
-        problem = rc != SQLITE_DONE ? sqlite3_errmsg(db_) : "a root key is missing";
+    if (rc != SQLITE_DONE)
+        return failure(rc, problem);
+    if (!seen.count(CURRENT_USER_ID) || !seen.count(LOCAL_MACHINE_ID)) {
+        problem = "a root key is missing";
         return Check::Damaged;
     }
     Statement valueRows(db_, "SELECT key, name, type, data FROM vals ORDER BY id");
@@ -187,11 +214,23 @@ RegistryStore::Check RegistryStore::readAll(std::vector<KeyRow>& keys, std::vect
         }
         values.push_back(std::move(row));
     }
-    if (rc != SQLITE_DONE) {
-        problem = sqlite3_errmsg(db_);
-        return Check::Damaged;
-    }
+    if (rc != SQLITE_DONE)
+        return failure(rc, problem);
     return Check::Sound;
+}
+
+bool RegistryStore::writable(std::string& problem)
+{
+    // A file that may not be written is opened read-only without a word; a folder that may not
+    // be written lets the file open but no journal be made. Rewriting the version shows both.
+    if (sqlite3_db_readonly(db_, "main") == 1) {
+        problem = "the file may not be written";
+        return false;
+    }
+    if (transact([this] { return exec("PRAGMA user_version = 1"); }))
+        return true;
+    problem = sqlite3_errmsg(db_);
+    return false;
 }
 
 Registry::LoadReport RegistryStore::open(const std::filesystem::path& file, std::vector<KeyRow>& keys,
@@ -218,6 +257,12 @@ Registry::LoadReport RegistryStore::open(const std::filesystem::path& file, std:
         Check check = readAll(keys, values, problem);
         if (check == Check::Sound) {
             if (exec("PRAGMA synchronous = FULL")) {
+                if (!writable(problem)) {
+                    // The settings are read; changes cannot last.
+                    report.message = problem;
+                    report.result = Registry::LoadResult::ReadOnly;
+                    return report;
+                }
                 if (report.result != Registry::LoadResult::SetAside)
                     report.result = existed ? Registry::LoadResult::Opened : Registry::LoadResult::Created;
                 return report;
@@ -233,6 +278,8 @@ Registry::LoadReport RegistryStore::open(const std::filesystem::path& file, std:
             problem = std::string("the store cannot be written: ") + sqlite3_errmsg(db_);
         }
         close();
+        keys.clear();
+        values.clear();
         if (attempt == 1 || check != Check::Damaged) {
             report.message = problem;
             report.result = Registry::LoadResult::Failed;

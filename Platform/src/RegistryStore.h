@@ -37,7 +37,10 @@ public:
     RegistryStore& operator=(const RegistryStore&) = delete;
 
     // Opens the file (making it when missing) and reads every key and value, in order. A file that
-    // is not a sound store is renamed aside and an empty one made in its place.
+    // is damaged (SQLite finds it corrupt or not a database, or its rows do not hold together) is
+    // renamed aside and an empty one made in its place; a busy store is waited for (5 s), and a
+    // busy, newer or unreadable one is reported and left alone; one that cannot be written is
+    // read and reported.
     Registry::LoadReport open(const std::filesystem::path& file, std::vector<KeyRow>& keys,
                               std::vector<ValueRow>& values);
     void close();
@@ -52,8 +55,11 @@ public:
     [[nodiscard]] bool deleteValue(int64_t key, const std::string& name);
 
 private:
-    enum class Check { Sound, Empty, Damaged };
+    // Damaged: set aside and started afresh. Unusable: left as it is (busy, newer, unreadable).
+    enum class Check { Sound, Empty, Damaged, Unusable };
     Check readAll(std::vector<KeyRow>& keys, std::vector<ValueRow>& values, std::string& problem);
+    Check failure(int rc, std::string& problem);
+    bool writable(std::string& problem);
     bool createSchema();
     bool exec(const char* sql);
 

@@ -40,6 +40,29 @@ std::string_view trim(std::string_view s)
     return s;
 }
 
+// A text from the file as an error message shows it: quoted, at most SHOWN_LIMIT bytes, and every
+// byte outside printable ASCII (terminal escapes among them) as \xNN.
+constexpr size_t SHOWN_LIMIT = 40;
+
+std::string shown(std::string_view text)
+{
+    std::string out = "'";
+    for (char c : text.substr(0, SHOWN_LIMIT)) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte > 0x7E || c == '\\' || c == '\'') {
+            char hex[5];
+            std::snprintf(hex, sizeof hex, "\\x%02X", byte);
+            out += hex;
+        } else {
+            out += c;
+        }
+    }
+    out += "'";
+    if (text.size() > SHOWN_LIMIT)
+        out += "... (" + std::to_string(text.size()) + " bytes)";
+    return out;
+}
+
 bool parseSwitch(std::string_view v, bool& out)
 {
     for (std::string_view yes : {"on", "yes", "true", "1"})
@@ -129,13 +152,13 @@ std::string applySetting(DeviceProfile& p, std::string_view key, std::string_vie
             rest = comma == std::string_view::npos ? std::string_view() : rest.substr(comma + 1);
             DeviceStep step;
             if (!deviceStepFromName(name, step))
-                return "unknown step '" + std::string(name) + "'";
+                return "unknown step " + shown(name);
             steps.insert(step);
         }
         p.failures.insert(steps.begin(), steps.end());
         return "";
     }
-    return "unknown setting '" + std::string(key) + "'";
+    return "unknown setting " + shown(key);
 }
 
 void writeStatusWord(uint32_t word)

@@ -6,7 +6,9 @@
 #include "plat/DeviceContext.h"
 #include "plat/Display.h"
 #include "plat/Font.h"
+#include "plat/Messages.h"
 #include "plat/SimulatedDevice.h"
+#include "plat/Timer.h"
 #include "plat/Window.h"
 
 #include <algorithm>
@@ -18,8 +20,29 @@ namespace {
 
 constexpr uint32_t BAR_COLOUR = 0xFF101828u;
 
+constexpr uintptr_t CLOCK_TIMER = 1;
+
+// Milliseconds until the local minute changes.
+unsigned untilNextMinute()
+{
+    LocalTime now;
+    const int second = localTime(epochSeconds(), now) ? now.second % 60 : 0;
+    return static_cast<unsigned>(60 - second) * 1000u;
+}
+
+// The clock's timer wakes the loop when the minute changes, so the frame is shown anew with the
+// new time; it is set again each time, so it follows the wall clock.
+void armClock(HWND bar)
+{
+    (void)setTimer(bar, CLOCK_TIMER, untilNextMinute(), nullptr);
+}
+
 LRESULT taskBarProc(HWND window, unsigned message, WPARAM wParam, LPARAM lParam)
 {
+    if (message == WM_TIMER && wParam == CLOCK_TIMER) {
+        armClock(window);
+        return 0;
+    }
     return defWindowProc(window, message, wParam, lParam);
 }
 
@@ -61,6 +84,7 @@ HWND showTaskBar()
                            Display::width(), TASK_BAR_HEIGHT, nullptr, nullptr);
         if (!bar)
             return nullptr;
+        armClock(bar);
     }
     showWindow(bar, SW_SHOWNA);
     fitToDisplay();

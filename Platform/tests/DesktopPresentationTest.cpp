@@ -1,12 +1,17 @@
 #include "KernelFixture.h"
 
+#include "Service.h"
+
+#include "plat/Http.h"
 #include "plat/Keys.h"
 #include "plat/Presentation.h"
 
 #include <SDL.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <ostream>
 #include <thread>
 
@@ -124,6 +129,56 @@ TEST_F(DesktopPresentation, APostFromAnotherThreadOrOutsideInputEndsTheIdleWait)
         EXPECT_EQ(msg.message, c.message) << c.what;
         EXPECT_EQ(msg.hwnd, main_) << c.what;
     }
+}
+
+// While an HTTP exchange is open the wait sleeps on its sockets instead: the answer (on the loop's
+// own thread, with no other thread between), a post from another thread and outside input each
+// end it.
+TEST_F(DesktopPresentation, TheAnswerAPostOrInputEndsTheWaitWhileAnExchangeIsOpen)
+{
+    kelosvc::Options options;
+    options.fixtures = std::filesystem::path(KELO_SERVICE_FIXTURES) / "default";
+    kelosvc::Service service(options);
+    std::string error;
+    ASSERT_TRUE(service.start(error)) << error;
+    HttpSession session("Torvan");
+    std::atomic<bool> reported{false};
+    std::thread::id reporter;
+    session.setStatusCallback([&](HttpStatus) {
+        if (!reported.exchange(true)) {
+            reporter = std::this_thread::get_id();
+            (void)postMessage(main_, WM_USER + 9, 0, 0);
+        }
+    });
+    ASSERT_TRUE(session.connect("127.0.0.1", static_cast<uint16_t>(service.port())));
+    ASSERT_TRUE(service.command("slow 600", error)) << error;
+    auto request = session.openRequest("POST", "/?action=kelotalk&pad=0", "*/*", HTTP_FLAG_RELOAD);
+    ASSERT_TRUE(request);
+    ASSERT_TRUE(request->send("", "<kelotalkRequest version=\"1.5\"/>"));
+    struct Case {
+        const char* what;
+        void (*act)(HWND);
+        unsigned message;
+    };
+    const Case cases[] = {
+        {"post", [](HWND w) { (void)postMessage(w, WM_USER + 7, 0, 0); }, WM_USER + 7},
+        {"key", [](HWND) { push(SDL_KEYDOWN, SDLK_DOWN); }, WM_KEYDOWN},
+        {"answer", [](HWND) {}, WM_USER + 9},
+    };
+    for (const Case& c : cases) {
+        std::thread other([&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            c.act(main_);
+        });
+        Msg msg;
+        do {
+            ASSERT_TRUE(getMessage(msg)) << c.what;
+        } while (msg.message == WM_KEYUP || msg.message == WM_PAINT);
+        other.join();
+        EXPECT_EQ(msg.message, c.message) << c.what;
+    }
+    EXPECT_EQ(reporter, std::this_thread::get_id()) << "the answer woke the loop's own thread";
+    request->close();
 }
 
 } // namespace

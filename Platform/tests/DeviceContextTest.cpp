@@ -170,6 +170,59 @@ TEST(DeviceContextTest, AlphaBlitOverOpaqueTargetsRoundsEveryChannel) {
     }
 }
 
+// Source over with straight alpha, one pixel at a time, for comparing the blit with.
+uint32_t referenceOver(uint32_t dst, uint32_t src) {
+    const uint32_t sa = src >> 24, da = dst >> 24;
+    if (sa == 255) return src;
+    if (sa == 0) return dst;
+    uint32_t out = 0;
+    if (da == 255) {
+        out = 0xFF000000u;
+        for (int shift = 0; shift < 24; shift += 8) {
+            const uint32_t c = (src >> shift) & 0xFF, d = (dst >> shift) & 0xFF;
+            out |= ((c * sa + d * (255 - sa) + 127) / 255) << shift;
+        }
+        return out;
+    }
+    const uint32_t ws = sa * 255, wd = da * (255 - sa), total = ws + wd;
+    if (total == 0) return 0;
+    out = ((total + 127) / 255) << 24;
+    for (int shift = 0; shift < 24; shift += 8) {
+        const uint32_t c = (src >> shift) & 0xFF, d = (dst >> shift) & 0xFF;
+        out |= ((c * ws + d * wd + total / 2) / total) << shift;
+    }
+    return out;
+}
+
+// Many pixels of every alpha over targets that are opaque in long runs and translucent here and
+// there, at offsets and widths that leave partial vector blocks at both ends of each row.
+TEST(DeviceContextTest, AlphaBlitMatchesOnePixelAtATimeOverMixedTargets) {
+    uint32_t state = 12345;
+    const auto next = [&state] { return state = state * 1664525u + 1013904223u; };
+    for (int width : {1, 3, 8, 13, 31, 64, 97}) {
+        Surface picture(width, 29);
+        for (uint32_t& p : picture.pixels) p = next();
+        Surface target(120, 40);
+        for (uint32_t& p : target.pixels) {
+            const uint32_t v = next();
+            p = (v >> 27) == 0 ? v : v | 0xFF000000u;  // about one pixel in 32 translucent
+        }
+        for (int row = 0; row < 8; ++row) target.row(row)[17] &= 0x00FFFFFFu;  // and some fully clear
+        const Surface before = target;
+        DeviceContext dc(target);
+        const int left = width % 7 - 2, top = -3;
+        ASSERT_TRUE(dc.alphaBlit(left, top, picture));
+        for (int y = 0; y < target.height; ++y) {
+            for (int x = 0; x < target.width; ++x) {
+                const bool covered = picture.contains(x - left, y - top);
+                const uint32_t expected =
+                    covered ? referenceOver(before.row(y)[x], picture.row(y - top)[x - left]) : before.row(y)[x];
+                ASSERT_EQ(target.row(y)[x], expected) << "width " << width << " at " << x << "," << y;
+            }
+        }
+    }
+}
+
 TEST(DeviceContextTest, BlitsCopyTheOverlapOfSourceAndTarget) {
     Surface source = pattern(8, 8);
     Surface s(10, 10, kSentinel);

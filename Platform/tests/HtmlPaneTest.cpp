@@ -4,6 +4,7 @@
 #include "plat/FileSystem.h"
 #include "plat/HtmlPane.h"
 #include "plat/Http.h"
+#include "plat/Png.h"
 #include "plat/Presentation.h"
 
 #include <httplib.h>
@@ -57,8 +58,8 @@ protected:
         return sendMessage(pane_, DTM_NAVIGATE, 0, reinterpret_cast<LPARAM>(address.c_str())) == 1;
     }
     std::string shown() const { return HtmlPane::page(pane_)->plainText(); }
-    // Dispatches messages until the pane no longer says it is loading (real time: the fetch runs
-    // on its own thread).
+    // Dispatches messages until the pane no longer says it is loading (real time: the fetch moves
+    // on as the loop looks for messages).
     void waitForPage()
     {
         auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
@@ -80,6 +81,22 @@ protected:
                     break;
                 }
         return rows;
+    }
+
+    // Pixels of the pane's surface, inside its border, that have the colour.
+    size_t pixelsOf(uint32_t pixel) const
+    {
+        size_t count = 0;
+        const Surface* surface = windowSurface(pane_);
+        for (int y = 1; y < surface->height - 1; ++y)
+            count += static_cast<size_t>(std::count(surface->row(y) + 1, surface->row(y) + surface->width - 1, pixel));
+        return count;
+    }
+    // Shows a page written to the pane's folder and paints it.
+    void paint(const std::string& html, const std::string& name = "page.html")
+    {
+        ASSERT_TRUE(navigate(write(name, html)));
+        pumpUntilIdle();
     }
 
     std::filesystem::path folder_;
@@ -323,6 +340,92 @@ TEST_F(HtmlPaneTest, TheShownPaneLiesOverTheMainWindowInTheFrame)
     HtmlPane::hide(pane_);
     frame = composeFrame();
     EXPECT_EQ(frame.row(50)[120], 0xFF101010u);
+}
+
+// The page's own styles, in an attribute or a style element, as a browser applies them.
+TEST_F(HtmlPaneTest, AppliesThePagesOwnStyles)
+{
+    const uint32_t red = 0xFFFF0000u;
+    const uint32_t green = 0xFF00FF00u;
+    paint("<p style='color: #ff0000; font-size: 30px; font-weight: bold'>red words</p>");
+    EXPECT_GT(pixelsOf(red), 20u) << "inline colour";
+    paint("<style>p { background-color: #00ff00 }</style><p>on green</p>");
+    EXPECT_GT(pixelsOf(green), 500u) << "the paragraph's box is filled";
+    EXPECT_FALSE(inkedRows().empty());
+    paint("<p style='display: none'>hidden</p><script>document.write('x')</script>");
+    EXPECT_TRUE(inkedRows().empty()) << "nothing hidden or scripted is drawn";
+    // The inked pixels of the fullest row: a line through the words fills one across.
+    auto fullestRow = [&] {
+        const Surface* surface = windowSurface(pane_);
+        long most = 0;
+        for (int y = 1; y < surface->height - 1; ++y)
+            most = std::max<long>(most, std::count_if(surface->row(y) + 1, surface->row(y) + surface->width - 1,
+                                                      [](uint32_t p) { return (p & 0x00FFFFFFu) != 0x00FFFFFFu; }));
+        return most;
+    };
+    paint("<p>mmmm mmmm</p>");
+    const long plain = fullestRow();
+    paint("<p><s>mmmm mmmm</s></p>");
+    EXPECT_GT(fullestRow(), plain) << "struck through";
+}
+
+TEST_F(HtmlPaneTest, LaysTableCellsOutSideBySide)
+{
+    paint("<table><tr><td>left</td><td>right</td></tr></table>");
+    const std::vector<int> rows = inkedRows();
+    ASSERT_FALSE(rows.empty());
+    EXPECT_LT(rows.back() - rows.front(), 20) << "one line of cells";
+    paint("<p>left</p><p>right</p>");
+    EXPECT_GT(inkedRows().back() - inkedRows().front(), 20) << "paragraphs, by contrast, stack";
+}
+
+// Pictures come only from the page's own folder: nothing outside it is read for a page.
+TEST_F(HtmlPaneTest, DrawsPicturesFromThePagesFolderOnly)
+{
+    const uint32_t blue = 0xFF0000FFu;
+    const Surface picture(12, 10, blue);
+    ASSERT_EQ(writePngFile((folder_ / "dot.png").string(), picture), "");
+    std::filesystem::create_directories(folder_ / "inner");
+    paint("<p><img src='dot.png'></p>");
+    EXPECT_EQ(pixelsOf(blue), 120u);
+    const std::string whole = (folder_ / "dot.png").string();
+    for (const std::string& src : {std::string("../dot.png"), whole, "file://" + whole}) {
+        paint("<p><img src='" + src + "'></p>", "inner/page.html");
+        EXPECT_EQ(pixelsOf(blue), 0u) << src;
+    }
+}
+
+// Layout work grows with the square of the nesting: a page nested too deeply, or with too many
+// elements, is refused at once instead of holding the pane for minutes.
+TEST_F(HtmlPaneTest, RefusesPagesTooComplexToLayOut)
+{
+    struct Case {
+        const char* name;
+        std::string html;
+        bool shown;
+    };
+    std::string deep, many, loose;
+    for (int i = 0; i < 5000; ++i)
+        deep += "<div><b>";
+    for (int i = 0; i < 50000; ++i)
+        many += "<span>x</span>";
+    for (int i = 0; i < 400; ++i)
+        loose += "<p>para<br><img src=x><li>item<table><tr><td>cell</table><!-- <div> -->";
+    const Case cases[] = {
+        {"deep", deep + "x", false},
+        {"many elements", many, false},
+        {"end tags left out", "<ul>" + loose + "</ul>", true},
+        {"script text", "<script>" + std::string(3000, '<') + "div>" + "</script><p>after</p>", true},
+    };
+    for (const Case& c : cases) {
+        const std::string address = write("complex.html", c.html);
+        ASSERT_TRUE(navigate(address)) << c.name;
+        pumpUntilIdle();
+        if (c.shown)
+            EXPECT_EQ(HtmlPane::page(pane_)->title, "") << c.name;
+        else
+            EXPECT_EQ(shown(), "Page not available\nThe page is too complex to show.\n" + address) << c.name;
+    }
 }
 
 } // namespace

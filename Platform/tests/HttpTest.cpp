@@ -1,5 +1,8 @@
 #include "plat/Http.h"
 
+#include "plat/Clock.h"
+#include "plat/MessageLoop.h"
+
 #include "Service.h"
 #include "TestCertificates.h"
 
@@ -9,9 +12,11 @@
 #include <atomic>
 #include <cctype>
 #include <chrono>
-#include <condition_variable>
 #include <filesystem>
 #include <mutex>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
 #include <thread>
 #include <unistd.h>
 
@@ -34,10 +39,12 @@ struct Outcome {
     std::optional<std::string> length;
     std::string body;
     std::vector<HttpStatus> reports;
+    bool reportedOnLoopThread = true; // every report came on the thread that ran the loop
 };
 
 // Reads an exchange the way the client's transport does: on each report the headers first,
-// then whatever the session holds, until the body ends or the exchange fails.
+// then whatever the session holds, until the body ends or the exchange fails. wait() runs the
+// message loop, which drives the exchange; a test that only sleeps leaves it to the backstop.
 class Reader {
 public:
     explicit Reader(plat::HttpSession& session) : session_(session) {
@@ -49,14 +56,30 @@ public:
         std::lock_guard guard(lock_);
         outcome_ = {};
         headersSeen_ = false;
+        starter_ = std::this_thread::get_id();
         request_ = session_.openRequest(verb, path, "*/*", flags);
         return request_ && request_->send(headers, body);
     }
 
     [[nodiscard]] Outcome wait() {
+        std::atomic<bool> over{false};
+        std::thread watchdog([&over] {
+            const auto deadline = std::chrono::steady_clock::now() + kWait;
+            while (!over && std::chrono::steady_clock::now() < deadline) {
+                std::this_thread::sleep_for(5ms);
+            }
+            plat::postQuitMessage(0);
+        });
+        plat::Msg msg;
+        while (!ended() && plat::getMessage(msg)) {
+            plat::dispatchMessage(msg);
+        }
+        over = true;
+        watchdog.join();
+        while (plat::peekMessage(msg)) {
+        } // the quit messages of the reader and the watchdog
         std::unique_lock guard(lock_);
-        const bool ended = done_.wait_for(guard, kWait, [this] { return outcome_.finished || outcome_.failed; });
-        EXPECT_TRUE(ended) << "the exchange did not end in time";
+        EXPECT_TRUE(outcome_.finished || outcome_.failed) << "the exchange did not end in time";
         auto request = std::move(request_);
         const auto outcome = outcome_;
         guard.unlock();
@@ -66,11 +89,16 @@ public:
     }
 
     [[nodiscard]] plat::HttpRequest* request() { return request_.get(); }
+    [[nodiscard]] bool ended() {
+        std::lock_guard guard(lock_);
+        return outcome_.finished || outcome_.failed;
+    }
 
 private:
     void onStatus(HttpStatus s) {
         std::lock_guard guard(lock_);
         outcome_.reports.push_back(s);
+        outcome_.reportedOnLoopThread = outcome_.reportedOnLoopThread && std::this_thread::get_id() == starter_;
         if (s == HttpStatus::ClosingConnection) {
             end(false);
             return;
@@ -102,14 +130,14 @@ private:
 
     void end(bool ok) {
         (ok ? outcome_.finished : outcome_.failed) = true;
-        done_.notify_all();
+        plat::postQuitMessage(0);
     }
 
     plat::HttpSession& session_;
     std::mutex lock_;
-    std::condition_variable done_;
     std::unique_ptr<plat::HttpRequest> request_;
     bool headersSeen_ = false;
+    std::thread::id starter_;
     Outcome outcome_;
 };
 
@@ -167,6 +195,7 @@ TEST_F(HttpAgainstService, DeliversTheWholeBodyWithItsStatusAndLength)
     EXPECT_NE(outcome.body.find("<breakTimerConfigResponse warning=\"3600\" shutdown=\"120\"/>"),
               std::string::npos);
     EXPECT_EQ(outcome.reports.front(), HttpStatus::RequestComplete);
+    EXPECT_TRUE(outcome.reportedOnLoopThread) << "the answer wakes the loop's own thread, no other between";
 }
 
 TEST_F(HttpAgainstService, RunsOneExchangeAfterTheOtherOnTheSameSession)
@@ -247,6 +276,30 @@ TEST_F(HttpAgainstService, ReportsAServerThatIsNotThereAsAFailureBeforeTheHeader
     EXPECT_FALSE(outcome.length.has_value());
 }
 
+// The stall time is measured on the session's clock, here one that moves only when told to.
+TEST_F(HttpAgainstService, FailsAnExchangeOnceNothingHasMovedForTheStallTime)
+{
+    plat::VirtualClock stallClock;
+    session.setClock(&stallClock);
+    std::string error;
+    ASSERT_TRUE(service.command("slow 60000", error)) << error;
+    ASSERT_TRUE(reader.start("POST", "/?action=kelotalk&pad=0", kBatch, kServiceFlags));
+    const auto deadline = std::chrono::steady_clock::now() + kWait;
+    while (service.arrivals() == 0 && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(10ms);
+    }
+    ASSERT_EQ(service.arrivals(), 1u);
+    stallClock.advance(29'999);
+    std::this_thread::sleep_for(300ms); // several looks of the worker
+    EXPECT_FALSE(reader.ended()) << "failed before 30 s without a byte";
+    stallClock.advance(1);
+    const auto outcome = reader.wait();
+    EXPECT_TRUE(outcome.failed);
+    EXPECT_EQ(outcome.status, 0);
+    session.setClock(nullptr);
+}
+
+// This test never runs the message loop: the backstop thread drives its exchanges.
 TEST_F(HttpAgainstService, StopsReportingOnceClosed)
 {
     std::string error;
@@ -272,6 +325,120 @@ TEST_F(HttpAgainstService, StopsReportingOnceClosed)
         std::this_thread::sleep_for(10ms);
     }
     EXPECT_GT(reports.load(), 0);
+}
+
+// A server on a loopback port that answers the first request of each connection, keeps the
+// connection, and resets it when a second request arrives on it, without answering.
+class ResettingServer {
+public:
+    ResettingServer() {
+        listener_ = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t size = sizeof address;
+        if (::bind(listener_, reinterpret_cast<sockaddr*>(&address), size) == 0 &&
+            ::listen(listener_, 4) == 0 &&
+            ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &size) == 0) {
+            port_ = ntohs(address.sin_port);
+        }
+        thread_ = std::thread([this] { serve(); });
+    }
+    ~ResettingServer() {
+        stop_ = true;
+        thread_.join();
+        ::close(listener_);
+    }
+
+    [[nodiscard]] uint16_t port() const { return port_; }
+    // Requests read, on every connection together.
+    [[nodiscard]] int requests() const { return requests_.load(); }
+
+private:
+    // Waits until fd is readable; false when the server stops first.
+    bool readable(int fd) {
+        pollfd p{fd, POLLIN, 0};
+        while (!stop_) {
+            if (::poll(&p, 1, 20) > 0) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    // Reads one request (headers and the body they announce); false when the peer went away.
+    bool readRequest(int fd) {
+        std::string data;
+        char chunk[4096];
+        for (;;) {
+            const auto end = data.find("\r\n\r\n");
+            if (end != std::string::npos) {
+                const auto at = data.find("Content-Length: ");
+                const size_t length = at == std::string::npos ? 0 : std::stoul(data.substr(at + 16));
+                if (data.size() >= end + 4 + length) {
+                    return true;
+                }
+            }
+            if (!readable(fd)) {
+                return false;
+            }
+            const auto n = ::recv(fd, chunk, sizeof chunk, 0);
+            if (n <= 0) {
+                return false;
+            }
+            data.append(chunk, static_cast<size_t>(n));
+        }
+    }
+
+    void serve() {
+        while (readable(listener_)) {
+            const int fd = ::accept(listener_, nullptr, nullptr);
+            if (fd < 0) {
+                continue;
+            }
+            for (int onConnection = 0; readRequest(fd); ++onConnection) {
+                ++requests_;
+                if (onConnection > 0) {
+                    const linger reset{1, 0}; // closing now sends a reset
+                    ::setsockopt(fd, SOL_SOCKET, SO_LINGER, &reset, sizeof reset);
+                    break;
+                }
+                const std::string answer = "HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\nok";
+                if (::send(fd, answer.data(), answer.size(), MSG_NOSIGNAL) < 0) {
+                    break;
+                }
+            }
+            ::close(fd);
+        }
+    }
+
+    int listener_ = -1;
+    uint16_t port_ = 0;
+    std::atomic<bool> stop_{false};
+    std::atomic<int> requests_{0};
+    std::thread thread_;
+};
+
+TEST(HttpSession, NeverSendsARequestAgainWhenAKeptConnectionDiesBeforeTheAnswer)
+{
+    ResettingServer server;
+    ASSERT_NE(server.port(), 0);
+    plat::HttpSession session("Torvan");
+    Reader reader(session);
+    ASSERT_TRUE(session.connect("127.0.0.1", server.port()));
+    for (const char* verb : {"POST", "GET"}) {
+        ASSERT_TRUE(reader.start(verb, "/", kBatch, kServiceFlags));
+        const auto first = reader.wait();
+        ASSERT_TRUE(first.finished) << verb;
+        EXPECT_EQ(first.body, "ok");
+        const int before = server.requests();
+        // The kept connection is reset: this exchange fails and goes out only once.
+        ASSERT_TRUE(reader.start(verb, "/", kBatch, kServiceFlags));
+        const auto second = reader.wait();
+        EXPECT_TRUE(second.failed) << verb;
+        EXPECT_EQ(second.status, 0) << verb;
+        EXPECT_EQ(server.requests(), before + 1) << verb << " sent again behind the caller's back";
+    }
 }
 
 TEST(HttpSession, RefusesWhatWouldChangeTheRequest)

@@ -166,8 +166,9 @@ TEST_F(MessageBoxes, BoxesStayBetweenTheTaskBarAndTheSoftKeyStrip)
     for (int i = 0; i < 60; ++i)
         longText += "a line of text that wraps ";
     for (bool withTaskBar : {false, true}) {
-        if (withTaskBar)
+        if (withTaskBar) {
             ASSERT_NE(showTaskBar(), nullptr);
+        }
         const int top = withTaskBar ? TASK_BAR_HEIGHT : 0;
         for (const std::string& text : {std::string("short"), longText}) {
             MessageBoxRecorder recorder;

@@ -1,5 +1,7 @@
 #include "plat/Registry.h"
 
+#include "Unprivileged.h"
+
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
@@ -7,6 +9,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <random>
@@ -420,6 +423,98 @@ TEST_F(RegistryTest, AStoreThatCannotBeMadeLeavesOnlyVolatileKeysWritable)
     ASSERT_TRUE(temp);
     EXPECT_TRUE(temp->setDword("n", 5));
     EXPECT_EQ(temp->getDword("n"), 5u);
+}
+
+// A good store that cannot be used now (busy, newer than this client, its journal unreadable) is
+// reported and left exactly as it is, with every setting, for a later run.
+struct UnusableCase {
+    const char* name;
+    const char* message;                                      // part of the report
+    std::function<void(const std::filesystem::path&)> block; // makes the store unusable
+    std::function<void(const std::filesystem::path&)> unblock;
+};
+
+void PrintTo(const UnusableCase& c, std::ostream* os) { *os << c.name; }
+
+class RegistryUnusable : public RegistryTest, public ::testing::WithParamInterface<UnusableCase> {};
+
+TEST_P(RegistryUnusable, IsReportedAndKeptWithItsSettings)
+{
+    const auto& c = GetParam();
+    ASSERT_TRUE(RegistryKey::create(RegistryRoot::CurrentUser, "Software\\Zorvetta")->setString("UID", "U1"));
+    Registry::load(dir / "other.db"); // closes the store
+    c.block(store);
+    const auto size = std::filesystem::file_size(store);
+
+    auto report = Registry::load(store);
+    EXPECT_EQ(report.result, Registry::LoadResult::Failed);
+    EXPECT_NE(report.message.find(c.message), std::string::npos) << report.message;
+    EXPECT_TRUE(report.setAsidePath.empty());
+    EXPECT_EQ(std::filesystem::file_size(store), size);
+    for (const auto& entry : std::filesystem::directory_iterator(dir))
+        EXPECT_EQ(entry.path().filename().string().find(".damaged-"), std::string::npos) << entry.path();
+
+    c.unblock(store);
+    EXPECT_EQ(Registry::load(store).result, Registry::LoadResult::Opened);
+    EXPECT_EQ(RegistryKey::open(RegistryRoot::CurrentUser, "Software\\Zorvetta")->getString("UID"), "U1");
+}
+
+sqlite3* holder = nullptr; // another process's connection, holding the store's lock
+
+const UnusableCase unusableCases[] = {
+    {"busy", "in use by another process",
+     [](const std::filesystem::path& s) {
+         ASSERT_EQ(sqlite3_open(s.c_str(), &holder), SQLITE_OK);
+         ASSERT_EQ(sqlite3_exec(holder, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+     },
+     [](const std::filesystem::path&) {
+         sqlite3_exec(holder, "ROLLBACK", nullptr, nullptr, nullptr);
+         sqlite3_close(holder);
+         holder = nullptr;
+     }},
+    {"newer", "newer version", [](const std::filesystem::path& s) { runSql(s, "PRAGMA user_version = 2"); },
+     [](const std::filesystem::path& s) { runSql(s, "PRAGMA user_version = 1"); }},
+    {"journalUnreadable", "",
+     [](const std::filesystem::path& s) { std::filesystem::create_directory(s.string() + "-journal"); },
+     [](const std::filesystem::path& s) { std::filesystem::remove(s.string() + "-journal"); }},
+};
+
+INSTANTIATE_TEST_SUITE_P(Kinds, RegistryUnusable, ::testing::ValuesIn(unusableCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A store that may not be written (its file, or the folder its journal goes in) is read and said
+// so at once; its writes fail instead of seeming to work.
+TEST_F(RegistryTest, AStoreThatCannotBeWrittenIsReadAndReported)
+{
+    namespace fs = std::filesystem;
+    ASSERT_TRUE(RegistryKey::create(RegistryRoot::CurrentUser, "Software\\Zorvetta")->setString("UID", "U1"));
+    Registry::load(dir / "other.db");
+    fs::remove(dir / "other.db");
+    const fs::perms readable = fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
+    const fs::perms folder = fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                             fs::perms::others_read | fs::perms::others_exec;
+    struct Case {
+        const char* name;
+        fs::perms file;
+        fs::perms folder;
+    };
+    for (Case c : {Case{"read-only file", readable, fs::perms::all}, Case{"read-only folder", fs::perms::all, folder}}) {
+        fs::permissions(store, c.file);
+        fs::permissions(dir, c.folder);
+        const auto outcome = unprivileged::run([&] {
+            auto report = Registry::load(store);
+            auto key = RegistryKey::open(RegistryRoot::CurrentUser, "Software\\Zorvetta");
+            if (report.result != Registry::LoadResult::ReadOnly)
+                return 1;
+            if (!key || key->getString("UID") != "U1")
+                return 2;
+            return key->setString("UID", "U2") ? 3 : 0;
+        });
+        EXPECT_EQ(outcome.result, 0) << c.name << ": " << outcome.errors;
+        EXPECT_NE(outcome.errors.find("cannot be written"), std::string::npos) << c.name << ": " << outcome.errors;
+        fs::permissions(dir, fs::perms::owner_all);
+        fs::permissions(store, fs::perms::owner_read | fs::perms::owner_write);
+    }
 }
 
 // ---- Change notification -------------------------------------------------------------------------

@@ -81,6 +81,29 @@ TEST_F(SimulatedDeviceTest, ProfileTextSetsEachSettingAndNamesEachBadLine)
         EXPECT_TRUE(parsed.errors[i].starts_with("line " + std::to_string(13 + i) + ":")) << parsed.errors[i];
 }
 
+// A bad line's key or step is shown bounded and with every byte that is not printable ASCII
+// escaped, so a huge key or a terminal escape in the file cannot flood or drive the terminal.
+TEST_F(SimulatedDeviceTest, BadLinesShowTheirKeyBoundedAndEscaped)
+{
+    struct Case {
+        std::string line;
+        std::string error;
+    };
+    const Case cases[] = {
+        {"volume = 3", "line 1: unknown setting 'volume'"},
+        {"\x1B]0;owned\x07\x1B[2J = 1", "line 1: unknown setting '\\x1B]0;owned\\x07\\x1B[2J'"},
+        {"fail = connect, \x9B" "31m", "line 1: unknown step '\\x9B31m'"},
+        {"back\\slash'quote = 1", "line 1: unknown setting 'back\\x5Cslash\\x27quote'"},
+        {std::string(10 << 20, 'k') + " = 1",
+         "line 1: unknown setting '" + std::string(40, 'k') + "'... (10485760 bytes)"},
+    };
+    for (const Case& c : cases) {
+        auto parsed = SimulatedDevice::parseProfile(c.line);
+        ASSERT_EQ(parsed.errors.size(), 1u);
+        EXPECT_EQ(parsed.errors[0], c.error);
+    }
+}
+
 TEST_F(SimulatedDeviceTest, LoadsTheProfileFileUnderTheRootAndWritesTheStatusWord)
 {
     EXPECT_TRUE(SimulatedDevice::load().empty()); // no file: the defaults

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <ostream>
+#include <vector>
 
 namespace plat {
 
@@ -158,6 +159,34 @@ TEST_F(TaskBar, NeverBecomesTheForegroundWindow)
     pumpUntilIdle();
     EXPECT_TRUE(seenOf(WM_KEYDOWN).empty());
     EXPECT_TRUE(isWindow(bar_));
+}
+
+// The clock's time is drawn when a frame is composed; the bar wakes the loop (which then shows
+// the frame) each time the minute changes, and not in between.
+TEST_F(TaskBar, TheClockWakesTheLoopWhenTheMinuteChanges)
+{
+    const Surface before = composeFrame(); // at 00 seconds past the minute
+    auto moveTimeAndPeek = [this](int64_t ms) {
+        useClock(nullptr); // moves the clock without dispatching
+        clock_.advance(ms);
+        useClock(&clock_);
+        Msg msg;
+        bool ready = peekMessage(msg);
+        if (ready)
+            dispatchMessage(msg);
+        return ready ? msg : Msg{};
+    };
+    for (int minute = 1; minute <= 2; ++minute) {
+        EXPECT_EQ(moveTimeAndPeek(59999).message, 0u) << minute;
+        const Msg due = moveTimeAndPeek(1);
+        EXPECT_EQ(due.hwnd, bar_) << minute;
+        EXPECT_EQ(due.message, WM_TIMER) << minute;
+    }
+    const Surface after = composeFrame(); // two minutes on: another time in the bar
+    const auto barRows = [](const Surface& f) {
+        return std::vector<uint32_t>(f.pixels.begin(), f.pixels.begin() + f.width * TASK_BAR_HEIGHT);
+    };
+    EXPECT_NE(barRows(before), barRows(after));
 }
 
 } // namespace

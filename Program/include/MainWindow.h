@@ -16,9 +16,13 @@ namespace MainWindow {
 inline constexpr const char* className = "Zorvetta";
 inline constexpr const char* title = "Zorvetta";
 
+// The exit code of a run whose device root cannot be used.
+inline constexpr int EXIT_ROOT_UNUSABLE = 1;
+
 // Creates the window and the App and starts it, then shows the first screen and runs the message
-// loop until the application quits; returns the exit code (0 when it could not start or another
-// instance runs). onFrame, when given, is called after each dispatched message.
+// loop until the application quits; returns the exit code (EXIT_ROOT_UNUSABLE when the device
+// root cannot be used, else 0 when it could not start or another instance runs). onFrame, when
+// given, is called after each dispatched message.
 int run(plat::HINSTANCE instance, int showCommand, void (*onFrame)() = nullptr);
 
 // The single-instance check, the window class, the window, the App and its start-up.

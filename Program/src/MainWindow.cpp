@@ -31,6 +31,10 @@ std::atomic<plat::HWND> mainWnd = nullptr;
 int appCalls = 0;
 bool shutDownRequested = false;
 
+// The single-instance claim failed: the device root cannot be used (a file, no permission, a
+// read-only folder), which the exit code tells.
+bool rootUnusable = false;
+
 struct AppCall {
     AppCall() { ++appCalls; }
     ~AppCall() { --appCalls; }
@@ -112,6 +116,7 @@ bool registerMainWindowClass(plat::HINSTANCE instance, std::string_view name)
 bool createMainWindow(plat::HINSTANCE instance, int showCommand)
 {
     programInstance = instance;
+    rootUnusable = false;
     // Another process of this device root, or a window of this one, is the running client:
     // bring it forward and end.
     switch (plat::SingleInstance::claim(className, title)) {
@@ -119,6 +124,7 @@ bool createMainWindow(plat::HINSTANCE instance, int showCommand)
         return false;
     case plat::SingleInstance::Claim::Failed:
         std::cerr << "zorvetta: " << plat::SingleInstance::lastError() << "\n";
+        rootUnusable = true;
         return false;
     case plat::SingleInstance::Claim::First:
         break;
@@ -184,7 +190,7 @@ int run(plat::HINSTANCE instance, int showCommand, void (*onFrame)())
 {
     if (!createMainWindow(instance, showCommand)) {
         plat::SingleInstance::release();
-        return 0;
+        return rootUnusable ? EXIT_ROOT_UNUSABLE : 0;
     }
     plat::HACCEL accelerators = plat::loadAccelerators(instance, ProgramResources::acceleratorTable);
     ScreenType first = firstScreen(PropertyManager::getProperty("FTR"),

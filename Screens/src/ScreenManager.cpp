@@ -4,6 +4,10 @@
 #include "GuideScreen.h"
 #include "HelpScreen.h"
 #include "MainMenuScreen.h"
+#include "PremiumContentSubScreen.h"
+#include "PremiumPurchaseConfirmScreen.h"
+#include "PremiumPurchaseScreen.h"
+#include "PremiumPurchaseUnsubScreen.h"
 #include "Screen.h"
 #include "SettingsScreen.h"
 #include "SplashScreen.h"
@@ -24,6 +28,10 @@ Table madeTable()
     table[SCREEN_MAIN_MENU] = MainMenuScreen::make;
     table[SCREEN_DATA_WARNING] = DataWarningScreen::make;
     table[SCREEN_SETTINGS] = SettingsScreen::make;
+    table[SCREEN_PREMIUM_CONTENT_SUB] = PremiumContentSubScreen::make;
+    table[SCREEN_PREMIUM_PURCHASE] = PremiumPurchaseScreen::make;
+    table[SCREEN_PREMIUM_PURCHASE_CONFIRM] = PremiumPurchaseConfirmScreen::make;
+    table[SCREEN_PREMIUM_PURCHASE_UNSUB] = PremiumPurchaseUnsubScreen::make;
     table[SCREEN_STREAMING] = StreamingScreen::make;
     return table;
 }

@@ -282,7 +282,7 @@ def _plain_type(schema, t):
     family_decls = []
     if family:
         family_decls = [
-            "void marshallSelf(Marshaller* marshaller, const char* name, unsigned declaredType) const override;",
+            "void marshallSelf(Marshaller* marshaller, XmlName name, unsigned declaredType) const override;",
             "void unmarshallSelf(Unmarshaller* unmarshaller) override;",
         ]
 
@@ -354,7 +354,7 @@ def _plain_type(schema, t):
         call = (f"marshaller->convert{t.name}(this, name);" if is_base else
                 f"marshaller->convert{t.name}(this, name, declaredType != {t.code});")
         family_defs = [
-            f"void {t.name}::marshallSelf(Marshaller* marshaller, const char* name, unsigned{' declaredType' if not is_base else ''}) const",
+            f"void {t.name}::marshallSelf(Marshaller* marshaller, XmlName name, unsigned{' declaredType' if not is_base else ''}) const",
             "{",
             f"    {call}",
             "}",

@@ -113,10 +113,10 @@ def _marshaller(schema):
         else:
             body = _element_body(schema, t, False)
         _method(decls_private, defs, "Marshaller", "void", f"write{t.name}",
-                f"const {t.name}* object, const char* name", ["if (object == nullptr) {", "    return;", "}", *body])
+                f"const {t.name}* object, XmlName name", ["if (object == nullptr) {", "    return;", "}", *body])
     for t in family:
         base = _is_family_base(schema, t)
-        params = f"const {t.name}* object, const char* name" + ("" if base else ", bool withType")
+        params = f"const {t.name}* object, XmlName name" + ("" if base else ", bool withType")
         _method(decls_private, defs, "Marshaller", "void", f"convert{t.name}", params,
                 _element_body(schema, t, not base))
     friends = [f"friend class {t.name};" for t in family] + ["friend class ProtocolTestAccess;"]
@@ -192,7 +192,7 @@ def _read_members(schema, t):
                             f"object->{verb}{mixed.stem}(run == nullptr ? \"\" : run);"]
         body += ["{", *indent(run("set")), "}",
                  "while (nextStartTag()) {",
-                 f"    if (std::strcmp(currentName, {c_string(ref.wire)}) == 0) {{",
+                 f"    if (currentElement().is({c_string(ref.wire)})) {{",
                  f"        object->add{ref.stem}(read{ref.cls}());",
                  "    }",
                  "    skipToEndTag();",
@@ -203,10 +203,10 @@ def _read_members(schema, t):
         chain = []
         for i, m in enumerate(elements):
             keyword = "if" if i == 0 else "} else if"
-            chain += [f"{keyword} (std::strcmp(element, {c_string(m.wire)}) == 0) {{", *indent(_read_element(m))]
+            chain += [f"{keyword} (element.is({c_string(m.wire)})) {{", *indent(_read_element(m))]
         chain.append("}")
         body += ["while (nextStartTag()) {",
-                 "    const char* element = currentName;",
+                 "    const ElementName element = currentElement();",
                  *indent(chain),
                  "    skipToEndTag();",
                  "}"]
@@ -221,7 +221,7 @@ def _unmarshaller(schema):
     decls_public = []
     defs = []
     for t in roots:
-        body = [f"if (nextStartTag() && std::strcmp(currentName, {c_string(t.root)}) == 0) {{",
+        body = [f"if (nextStartTag() && currentElement().is({c_string(t.root)})) {{",
                 f"    return std::unique_ptr<{t.name}>(read{t.name}());", "}",
                 f"setErrorText({c_string(f'tag {chr(39)}{t.root}{chr(39)} not found')});",
                 "return nullptr;"]

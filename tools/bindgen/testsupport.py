@@ -269,6 +269,7 @@ def emit(schema):
               "        ByteArrayWriter writer;",
               "        Marshaller marshaller(&writer);",
               "        write(marshaller);",
+              "        marshaller.flush();",
               "        return std::string(writer.getBytes() == nullptr ? \"\" : writer.getBytes(), writer.getLength());",
               "    }"]
     for t in codec_types:

@@ -1,4 +1,5 @@
 #include "Backend.h"
+#include "HttpDriver.h"
 #include "MessageQueue.h"
 #include "plat/Input.h"
 #include "plat/Keys.h"
@@ -18,6 +19,8 @@ namespace plat {
 namespace {
 
 constexpr int64_t FRAME_INTERVAL_MS = 16;
+// While an HTTP exchange is open the wait sleeps on its sockets and looks for input this often.
+constexpr int64_t INPUT_LOOK_MS = 10;
 
 // While the UI thread sleeps in SDL's event wait, a wake-up of the message queue (a post from any
 // thread) pushes this event to end the sleep.
@@ -130,7 +133,8 @@ public:
     }
 
     // Sleeps in SDL's event wait until outside input, a wake-up of the queue, the timeout or the
-    // moment a held-back frame is due; input that ends the sleep is taken at once.
+    // moment a held-back frame is due; input that ends the sleep is taken at once. While an HTTP
+    // exchange is open it sleeps on the exchange's sockets instead, looking for input in between.
     void wait(uint64_t seen, int64_t timeoutMs) override
     {
         const int64_t start = steadyMs();
@@ -148,6 +152,13 @@ public:
                 left = left < 0 ? frameDue : std::min(left, frameDue);
             }
             SDL_Event event;
+            if (HttpDriver* http = HttpDriver::existing(); http && http->busy()) {
+                sleeping.store(false);
+                http->wait(seen, left < 0 ? INPUT_LOOK_MS : std::min(left, INPUT_LOOK_MS));
+                if (SDL_PollEvent(&event) && event.type != wakeEventType.load())
+                    handle(event);
+                return;
+            }
             const int got = left < 0 ? SDL_WaitEvent(&event) : SDL_WaitEventTimeout(&event, static_cast<int>(left));
             sleeping.store(false);
             if (got == 0 && left < 0) { // SDL cannot wait: wait on the queue alone for a while

@@ -1,4 +1,5 @@
 #include "Backend.h"
+#include "HttpDriver.h"
 #include "MessageQueue.h"
 
 namespace plat {
@@ -13,7 +14,10 @@ public:
     void idle() override {}
     void wait(uint64_t seen, int64_t timeoutMs) override
     {
-        MessageQueue::instance().waitForWake(seen, timeoutMs);
+        if (HttpDriver* http = HttpDriver::existing(); http && http->busy())
+            http->wait(seen, timeoutMs);
+        else
+            MessageQueue::instance().waitForWake(seen, timeoutMs);
     }
 };
 

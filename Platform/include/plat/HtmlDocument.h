@@ -19,7 +19,7 @@ struct HtmlBlock {
     std::vector<HtmlRun> runs;
 };
 
-// What the pane shows of a page: its title and its blocks of text, in order.
+// The text of a page the pane shows: its title and its blocks of text, in order.
 struct HtmlDocument {
     std::string title;
     std::vector<HtmlBlock> blocks;

@@ -7,12 +7,13 @@
 #include <string>
 #include <vector>
 
-// The HTML view control: a window class whose windows show a page as text with its headings,
-// paragraphs, links and line breaks, drawn by our own small renderer. A page comes from a local
-// file (a device path "\...", a host path "/..." or a file:// address) or from the web (http or
-// https, fetched in the background with the server's certificate checked in full; the pane says
-// "Loading" meanwhile). A page that cannot be shown is replaced by a short note saying why.
-// UI thread.
+// The HTML view control: a window class whose windows show a page laid out with its HTML and
+// CSS as a browser would (litehtml, drawn with the platform's own drawing and fonts; pictures
+// only from a local page's folder, no scripts, no style sheets of other files). A page comes
+// from a local file (a device path "\...", a host path "/..." or a file:// address) or from the
+// web (http or https, fetched in the background with the server's certificate checked in full;
+// the pane says "Loading" meanwhile). A page that cannot be shown is replaced by a short note
+// saying why. UI thread.
 
 namespace plat {
 

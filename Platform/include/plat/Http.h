@@ -9,7 +9,9 @@
 
 namespace plat {
 
-// What the worker thread of an HTTP session reports while an exchange runs. The numbers are
+class Clock;
+
+// What an HTTP session reports while an exchange runs. The numbers are
 // the ones the transport above expects.
 enum class HttpStatus : uint32_t {
     // The server's connection went away before the exchange was over.
@@ -37,10 +39,11 @@ struct HttpAvailable {
     uint32_t bytes; // with Ok: bytes ready to read; 0 means the body has ended
 };
 
+class HttpConnections;
 class HttpExchange;
 
-// One open request. Its exchange runs on the session's worker thread; the query and read
-// operations below may be called from the status callback (that thread) or from any other.
+// One open request. The query and read operations below may be called from the status callback
+// or from any other thread.
 class HttpRequest {
 public:
     explicit HttpRequest(std::shared_ptr<HttpExchange> exchange);
@@ -70,10 +73,13 @@ private:
     std::shared_ptr<HttpExchange> exchange_;
 };
 
-class HttpWorker;
-
-// A session with one server: one worker thread, one exchange at a time, connections kept
-// between exchanges when the request asks for it.
+// A session with one server: one exchange at a time, connections kept between exchanges when the
+// request asks for it. A request goes out at most once: when a kept connection dies before the
+// answer, the exchange fails rather than being sent again.
+//
+// Exchanges move on while the UI thread's message loop looks for messages or waits, which wakes
+// on their sockets; when the loop stays away longer than a moment, a platform thread moves them
+// on instead. Status reports therefore come from either thread, never inside send or close.
 class HttpSession {
 public:
     using StatusCallback = std::function<void(HttpStatus)>;
@@ -82,10 +88,10 @@ public:
     explicit HttpSession(std::string agent);
     HttpSession(const HttpSession&) = delete;
     HttpSession& operator=(const HttpSession&) = delete;
-    // Ends the exchange under way and the worker thread; never call it from the callback.
+    // Ends the exchange under way without a report; never call it from the callback.
     ~HttpSession();
 
-    // Set before the first request; called on the worker thread.
+    // Set before the first request; see the class comment for the thread it is called on.
     void setStatusCallback(StatusCallback callback);
 
     // The server of later requests. False for an empty host, a host text that is not a name or
@@ -100,9 +106,13 @@ public:
 
     // A response body larger than this fails the exchange. 8 MiB unless set.
     void setMaxBodySize(uint64_t bytes);
-    // An exchange fails when connecting takes longer than connectMs, or when no byte moves for
-    // stallMs. 20 s and 30 s unless set.
+    // An exchange fails when connecting takes longer than connectMs, or when no byte of the
+    // request or the answer has moved for stallMs (looked at every 50 ms). 20 s and 30 s unless
+    // set; stallMs is at least 1000.
     void setTimeouts(long connectMs, long stallMs);
+    // The clock that times stallMs: the machine's monotonic clock unless set (null sets it
+    // back). It must outlive the exchanges that use it.
+    void setClock(const Clock* clock);
 
     // The file of certificate authorities that TLS trusts, for every session of the process.
     // Empty (the default unless $ZORVETTA_CA_FILE names one) means the system's authorities.
@@ -110,7 +120,6 @@ public:
     [[nodiscard]] static std::string certificateAuthorities();
 
 private:
-    std::shared_ptr<HttpWorker> worker_;
     StatusCallback callback_;
     std::string agent_;
     std::string host_;
@@ -118,7 +127,9 @@ private:
     uint64_t maxBody_ = 8u << 20;
     long connectMs_ = 20000;
     long stallMs_ = 30000;
+    const Clock* clock_ = nullptr;
     std::weak_ptr<HttpExchange> open_;
+    std::shared_ptr<HttpConnections> connections_;
 };
 
 } // namespace plat

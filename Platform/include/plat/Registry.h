@@ -116,20 +116,22 @@ public:
         Opened,   // an existing store was read
         Created,  // there was none; an empty one was made
         SetAside, // the file was damaged: it was renamed to setAsidePath and an empty one made
-        Failed,   // no store could be opened: the registry runs in memory and lasting writes fail
+        ReadOnly, // an existing store was read but cannot be written: lasting writes fail
+        Failed,   // no store could be opened (or it is busy, or newer than this client): the
+                  // registry runs in memory and lasting writes fail; the file is left as it is
     };
     struct LoadReport {
         LoadResult result = LoadResult::Created;
         std::filesystem::path storeFile;
         std::filesystem::path setAsidePath;
-        std::string message; // what went wrong, for SetAside and Failed
+        std::string message; // what went wrong, for SetAside, ReadOnly and Failed
     };
 
     // The store file: "registry.db" under the device root.
     static std::filesystem::path defaultStoreFile();
     // Drops everything in memory (volatile keys too) and reads the store file, as a start of the
     // process does; without a call, the first use loads the default store file. A damaged file is
-    // set aside and reported on standard error. Keys opened before are closed (operations on them
+    // set aside; that and a store that cannot be used or written are reported on standard error. Keys opened before are closed (operations on them
     // fail); notifications stay.
     static LoadReport load(const std::filesystem::path& storeFile);
     static LoadReport lastLoad();

@@ -4,7 +4,7 @@
 
 // The shell's task bar: a top-level window of class "HHTaskbar" across the top of the display,
 // TASK_BAR_HEIGHT high, drawn by the frame in the phone's style (the operator's name on the left,
-// the local time on the right). While it is visible, top-level windows of default geometry get
+// the local time on the right, shown anew whenever the minute changes). While it is visible, top-level windows of default geometry get
 // the work area below it. It follows the display when it turns. UI thread.
 
 namespace plat {

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <cstddef>
+
+// An element or attribute name and its length in bytes, taken from a string literal when the
+// program is compiled, so that the writer never measures a name.
+struct XmlName {
+    template <size_t N>
+    constexpr XmlName(const char (&literal)[N]) : text(literal), length(N - 1)
+    {
+    }
+
+    const char* text;
+    size_t length;
+};

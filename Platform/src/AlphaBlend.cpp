@@ -1,0 +1,115 @@
+#include "AlphaBlend.h"
+
+#include <immintrin.h>
+
+namespace plat {
+
+namespace {
+
+inline uint32_t channel(uint32_t pixel, int shift) { return (pixel >> shift) & 0xFFu; }
+
+// x / 255 rounded down, exact for 0 <= x < 65535, on two 16-bit lanes at once.
+inline uint32_t divide255Lanes(uint32_t x) { return ((x + 0x00010001u + ((x >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu; }
+
+// Source over an opaque destination; exact at alpha 0 and 255 too, so it needs no branch.
+// Red and blue share one word, green has another: each lane is c * sa + d * (255 - sa) + 127.
+inline uint32_t overOpaque(uint32_t dst, uint32_t src) {
+    const uint32_t sa = src >> 24;
+    const uint32_t inv = 255 - sa;
+    const uint32_t rb = (src & 0x00FF00FFu) * sa + (dst & 0x00FF00FFu) * inv + 0x007F007Fu;
+    const uint32_t g = ((src >> 8) & 0xFFu) * sa + ((dst >> 8) & 0xFFu) * inv + 0x7Fu;
+    return 0xFF000000u | divide255Lanes(rb) | (divide255Lanes(g) << 8);
+}
+
+// The vector paths compute overOpaque in 16-bit lanes, one channel a lane: c * sa + d * (255 -
+// sa) + 127 is at most 65152, so neither the products nor the sum leave the lane, and the
+// division by 255 is the same shift-and-add as divide255Lanes. A block with any destination pixel
+// that is not opaque goes through blendOver pixel by pixel.
+
+// Four pixels as two halves of eight 16-bit channels.
+inline __m128i overOpaqueHalf(__m128i s, __m128i d) {
+    const __m128i alpha = _mm_shufflehi_epi16(_mm_shufflelo_epi16(s, 0xFF), 0xFF);
+    const __m128i inverse = _mm_sub_epi16(_mm_set1_epi16(255), alpha);
+    const __m128i sum = _mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(s, alpha), _mm_mullo_epi16(d, inverse)),
+                                      _mm_set1_epi16(127));
+    return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(sum, _mm_set1_epi16(1)), _mm_srli_epi16(sum, 8)), 8);
+}
+
+int blendOpaqueSse2(uint32_t* out, const uint32_t* in, int n) {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i opaque = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+    int i = 0;
+    for (; i + 4 <= n; i += 4) {
+        __m128i* at = reinterpret_cast<__m128i*>(out + i);
+        const __m128i d = _mm_loadu_si128(at);
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(d, opaque), opaque)) != 0xFFFF) {
+            for (int k = i; k < i + 4; ++k) out[k] = blendOver(out[k], in[k]);
+            continue;
+        }
+        const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i));
+        const __m128i low = overOpaqueHalf(_mm_unpacklo_epi8(s, zero), _mm_unpacklo_epi8(d, zero));
+        const __m128i high = overOpaqueHalf(_mm_unpackhi_epi8(s, zero), _mm_unpackhi_epi8(d, zero));
+        _mm_storeu_si128(at, _mm_or_si128(_mm_packus_epi16(low, high), opaque));
+    }
+    return i;
+}
+
+__attribute__((target("avx2"))) inline __m256i overOpaqueHalfAvx2(__m256i s, __m256i d) {
+    const __m256i alpha = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(s, 0xFF), 0xFF);
+    const __m256i inverse = _mm256_sub_epi16(_mm256_set1_epi16(255), alpha);
+    const __m256i sum = _mm256_add_epi16(
+        _mm256_add_epi16(_mm256_mullo_epi16(s, alpha), _mm256_mullo_epi16(d, inverse)), _mm256_set1_epi16(127));
+    return _mm256_srli_epi16(_mm256_add_epi16(_mm256_add_epi16(sum, _mm256_set1_epi16(1)), _mm256_srli_epi16(sum, 8)),
+                             8);
+}
+
+// Eight pixels a step; unpacking and packing both work within 128-bit halves, so the order holds.
+__attribute__((target("avx2"))) int blendOpaqueAvx2(uint32_t* out, const uint32_t* in, int n) {
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i opaque = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
+    int i = 0;
+    for (; i + 8 <= n; i += 8) {
+        __m256i* at = reinterpret_cast<__m256i*>(out + i);
+        const __m256i d = _mm256_loadu_si256(at);
+        if (!_mm256_testc_si256(d, opaque)) {
+            for (int k = i; k < i + 8; ++k) out[k] = blendOver(out[k], in[k]);
+            continue;
+        }
+        const __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + i));
+        const __m256i low = overOpaqueHalfAvx2(_mm256_unpacklo_epi8(s, zero), _mm256_unpacklo_epi8(d, zero));
+        const __m256i high = overOpaqueHalfAvx2(_mm256_unpackhi_epi8(s, zero), _mm256_unpackhi_epi8(d, zero));
+        _mm256_storeu_si256(at, _mm256_or_si256(_mm256_packus_epi16(low, high), opaque));
+    }
+    return i;
+}
+
+// Blends the leading whole blocks of a row and answers how many pixels it did.
+using BlockBlend = int (*)(uint32_t*, const uint32_t*, int);
+
+BlockBlend chooseBlockBlend() { return __builtin_cpu_supports("avx2") ? blendOpaqueAvx2 : blendOpaqueSse2; }
+
+} // namespace
+
+uint32_t blendOver(uint32_t dst, uint32_t src) {
+    const uint32_t sa = src >> 24;
+    if (sa == 255) return src;
+    if (sa == 0) return dst;
+    const uint32_t da = dst >> 24;
+    if (da == 255) return overOpaque(dst, src);
+    const uint32_t srcWeight = sa * 255;
+    const uint32_t dstWeight = da * (255 - sa);
+    const uint32_t total = srcWeight + dstWeight;  // result alpha times 255
+    if (total == 0) return 0;
+    uint32_t out = ((total + 127) / 255) << 24;
+    for (int shift = 0; shift < 24; shift += 8) {
+        out |= ((channel(src, shift) * srcWeight + channel(dst, shift) * dstWeight + total / 2) / total) << shift;
+    }
+    return out;
+}
+
+void blendRowOver(uint32_t* out, const uint32_t* in, int n) {
+    static const BlockBlend blocks = chooseBlockBlend();
+    for (int i = n > 0 ? blocks(out, in, n) : 0; i < n; ++i) out[i] = blendOver(out[i], in[i]);
+}
+
+} // namespace plat

@@ -1,0 +1,401 @@
+#include "HttpDriver.h"
+
+#include "CurlGlobal.h"
+#include "HttpConnections.h"
+#include "HttpExchange.h"
+#include "MessageQueue.h"
+#include "plat/Clock.h"
+
+#include <curl/curl.h>
+
+#include <algorithm>
+#include <chrono>
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
+
+namespace plat {
+
+namespace {
+
+std::atomic<HttpDriver*> made{nullptr}; // the driver, once made
+
+// The longest sleep while an exchange is open: how often stalls and closed exchanges are looked
+// for.
+constexpr int kLookMs = 50;
+// How long the message loop may stay away before the backstop thread drives.
+constexpr int kBackstopMs = 250;
+
+int64_t steadyMs() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+size_t onHeader(char* data, size_t size, size_t count, void* user) {
+    auto* exchange = static_cast<HttpExchange*>(user);
+    const size_t n = size * count;
+    return exchange->onHeaderLine({data, n}) ? n : 0;
+}
+
+size_t onWrite(char* data, size_t size, size_t count, void* user) {
+    auto* exchange = static_cast<HttpExchange*>(user);
+    const size_t n = size * count;
+    return exchange->onBody(data, n) ? n : 0;
+}
+
+// Times how long no byte of the request or the answer has moved. libcurl's own low-speed check
+// averages over a window of several seconds and so fails a stalled exchange late.
+class StallWatch {
+public:
+    StallWatch(const Clock* clock, long stallMs) : clock_(clock), stallMs_(stallMs), since_(now()) {}
+
+    // False once nothing has moved for the stall time.
+    [[nodiscard]] bool moving(CURL* easy) {
+        const int64_t at = now();
+        if (const curl_off_t bytes = moved(easy); bytes != bytes_) {
+            bytes_ = bytes;
+            since_ = at;
+        }
+        return at - since_ < stallMs_;
+    }
+
+private:
+    [[nodiscard]] int64_t now() const { return clock_ != nullptr ? clock_->milliseconds() : steadyMs(); }
+
+    static curl_off_t moved(CURL* easy) {
+        curl_off_t up = 0;
+        curl_off_t down = 0;
+        long headers = 0;
+        curl_easy_getinfo(easy, CURLINFO_SIZE_UPLOAD_T, &up);
+        curl_easy_getinfo(easy, CURLINFO_SIZE_DOWNLOAD_T, &down);
+        curl_easy_getinfo(easy, CURLINFO_HEADER_SIZE, &headers);
+        return up + down + headers;
+    }
+
+    const Clock* clock_;
+    long stallMs_;
+    int64_t since_;
+    curl_off_t bytes_ = 0;
+};
+
+// Called before each request goes out on a connection. libcurl sends a request again on a fresh
+// connection when a kept one dies before the answer; the server may have acted on the first, so
+// the exchange fails instead and the caller hears of it.
+int onRequestStart(void* user, char*, char*, int, int) {
+    auto* sends = static_cast<int*>(user);
+    return ++*sends == 1 ? CURL_PREREQFUNC_OK : CURL_PREREQFUNC_ABORT;
+}
+
+struct CurlList {
+    curl_slist* list = nullptr;
+    ~CurlList() { curl_slist_free_all(list); }
+    void add(const std::string& line) {
+        if (auto* grown = curl_slist_append(list, line.c_str())) {
+            list = grown;
+        }
+    }
+};
+
+void configure(CURL* easy, HttpExchange& exchange, CurlList& headers, int& sends) {
+    const HttpSetup& s = exchange.setup();
+    curl_easy_reset(easy);
+    curl_easy_setopt(easy, CURLOPT_URL, s.url.c_str());
+    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(easy, CURLOPT_PROXY, ""); // direct, whatever the environment says
+    curl_easy_setopt(easy, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_1));
+    curl_easy_setopt(easy, CURLOPT_USERAGENT, s.agent.c_str());
+    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
+    for (const auto& line : s.headers) {
+        headers.add(line);
+    }
+    if (s.flags & HTTP_FLAG_KEEP_CONNECTION) {
+        headers.add("Connection: Keep-Alive");
+    } else {
+        curl_easy_setopt(easy, CURLOPT_FORBID_REUSE, 1L);
+    }
+    headers.add("Expect:"); // the body goes with the headers, never after a 100 Continue
+    curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headers.list);
+    if (s.verb == "GET") {
+        curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
+    } else {
+        if (s.verb == "POST") {
+            curl_easy_setopt(easy, CURLOPT_POST, 1L);
+        } else {
+            curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, s.verb.c_str());
+        }
+        curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(s.body.size()));
+        curl_easy_setopt(easy, CURLOPT_POSTFIELDS, s.body.data());
+    }
+    if (s.flags & HTTP_FLAG_SECURE) {
+        curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
+        curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
+        if (!s.caFile.empty()) {
+            curl_easy_setopt(easy, CURLOPT_CAINFO, s.caFile.c_str());
+            curl_easy_setopt(easy, CURLOPT_CAPATH, nullptr);
+        }
+    }
+    curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, s.connectMs);
+    curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, onHeader);
+    curl_easy_setopt(easy, CURLOPT_HEADERDATA, &exchange);
+    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, onWrite);
+    curl_easy_setopt(easy, CURLOPT_WRITEDATA, &exchange);
+    if (s.connections != nullptr && s.connections->share() != nullptr) {
+        curl_easy_setopt(easy, CURLOPT_SHARE, s.connections->share());
+    }
+    curl_easy_setopt(easy, CURLOPT_PREREQFUNCTION, onRequestStart);
+    curl_easy_setopt(easy, CURLOPT_PREREQDATA, &sends);
+}
+
+} // namespace
+
+struct HttpDriver::Transfer {
+    Transfer(std::shared_ptr<HttpExchange> job, CURL* handle)
+        : exchange(std::move(job)), easy(handle), stall(exchange->setup().clock, exchange->setup().stallMs) {
+        configure(easy, *exchange, headers, sends);
+    }
+    std::shared_ptr<HttpExchange> exchange;
+    CURL* easy;
+    CurlList headers;
+    int sends = 0;
+    StallWatch stall;
+    std::optional<bool> done; // the transfer ended; whether it succeeded
+};
+
+HttpDriver& HttpDriver::instance() {
+    static HttpDriver driver;
+    return driver;
+}
+
+HttpDriver* HttpDriver::existing() { return made.load(); }
+
+HttpDriver::HttpDriver() {
+    made = this;
+    ensureCurl();
+    multi_ = curl_multi_init();
+    wakeFd_ = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+    MessageQueue::instance().setTransferWakeHook(wakeSleepers);
+    backstop_ = std::thread([this] { backstop(); });
+}
+
+HttpDriver::~HttpDriver() {
+    made = nullptr;
+    MessageQueue::instance().setTransferWakeHook(nullptr);
+    {
+        std::lock_guard guard(backstopLock_);
+        stop_ = true;
+    }
+    backstopWake_.notify_all();
+    backstop_.join();
+    for (auto& t : transfers_) {
+        release(t->easy);
+    }
+    for (CURL* easy : spare_) {
+        curl_easy_cleanup(easy);
+    }
+    if (multi_ != nullptr) {
+        curl_multi_cleanup(multi_);
+    }
+    if (wakeFd_ >= 0) {
+        ::close(wakeFd_);
+    }
+}
+
+void HttpDriver::wakeSleepers() {
+    HttpDriver* driver = existing();
+    if (driver != nullptr && driver->sleepers_.load() > 0) {
+        const uint64_t one = 1;
+        (void)!::write(driver->wakeFd_, &one, sizeof one);
+    }
+}
+
+void HttpDriver::start(std::shared_ptr<HttpExchange> exchange) {
+    {
+        std::lock_guard guard(startLock_);
+        starting_.push_back(std::move(exchange));
+        ++open_;
+    }
+    {
+        // The loop drives it at its next look; the backstop, when it sleeps for want of
+        // exchanges, only learns that there is one.
+        std::lock_guard guard(backstopLock_);
+        if (backstopIdle_) {
+            backstopWake_.notify_all();
+        }
+    }
+    MessageQueue::instance().wake();
+}
+
+void HttpDriver::cancel(const HttpExchange& exchange) {
+    std::lock_guard guard(lock_);
+    {
+        std::lock_guard starting(startLock_);
+        const auto before = starting_.size();
+        std::erase_if(starting_, [&](const auto& e) { return e.get() == &exchange; });
+        open_ -= static_cast<int>(before - starting_.size());
+    }
+    if (driving_) {
+        return; // inside a report: the closed exchange is swept when the drive goes on
+    }
+    const auto it = std::find_if(transfers_.begin(), transfers_.end(),
+                                 [&](const auto& t) { return t->exchange.get() == &exchange; });
+    if (it != transfers_.end()) {
+        release((*it)->easy);
+        transfers_.erase(it);
+        --open_;
+    }
+}
+
+void HttpDriver::release(CURL* easy) {
+    curl_multi_remove_handle(multi_, easy);
+    curl_easy_setopt(easy, CURLOPT_SHARE, nullptr); // the session's cache may end before the handle
+    spare_.push_back(easy);
+}
+
+void HttpDriver::drive() {
+    lastLoopDrive_ = steadyMs();
+    perform();
+}
+
+void HttpDriver::perform() {
+    if (!busy()) {
+        return;
+    }
+    std::lock_guard guard(lock_);
+    if (driving_ || multi_ == nullptr) {
+        return; // a report that looks for messages does not drive again
+    }
+    driving_ = true;
+    (void)sweep(false); // closed exchanges first: their connections are free for the new ones
+    addStarting();
+    int running = 0;
+    curl_multi_perform(multi_, &running);
+    int left = 0;
+    while (CURLMsg* msg = curl_multi_info_read(multi_, &left)) {
+        for (auto& t : transfers_) {
+            if (msg->msg == CURLMSG_DONE && t->easy == msg->easy_handle) {
+                t->done = msg->data.result == CURLE_OK;
+            }
+        }
+    }
+    for (auto& [exchange, ok] : sweep(true)) {
+        exchange->onDone(ok);
+    }
+    driving_ = false;
+}
+
+void HttpDriver::addStarting() {
+    std::vector<std::shared_ptr<HttpExchange>> fresh;
+    {
+        std::lock_guard starting(startLock_);
+        fresh.swap(starting_);
+    }
+    for (auto& exchange : fresh) {
+        CURL* easy = spare_.empty() ? curl_easy_init() : spare_.back();
+        if (!spare_.empty()) {
+            spare_.pop_back();
+        }
+        if (easy == nullptr) {
+            --open_;
+            exchange->onDone(false);
+            continue;
+        }
+        transfers_.push_back(std::make_unique<Transfer>(std::move(exchange), easy));
+        curl_multi_add_handle(multi_, easy);
+    }
+}
+
+std::vector<std::pair<std::shared_ptr<HttpExchange>, bool>> HttpDriver::sweep(bool ended) {
+    // Transfers leave the multi handle before anyone hears of them; closed ones silently.
+    std::vector<std::pair<std::shared_ptr<HttpExchange>, bool>> reports;
+    std::erase_if(transfers_, [&](const std::unique_ptr<Transfer>& t) {
+        const bool closed = t->exchange->isClosed();
+        if (!closed && (!ended || (!t->done && t->stall.moving(t->easy)))) {
+            return false;
+        }
+        release(t->easy);
+        if (!closed) {
+            reports.emplace_back(t->exchange, t->done.value_or(false));
+        }
+        --open_;
+        return true;
+    });
+    return reports;
+}
+
+void HttpDriver::wait(uint64_t seen, int64_t timeoutMs) {
+    lastLoopDrive_ = steadyMs();
+    sleepOnSockets(timeoutMs, seen);
+    lastLoopDrive_ = steadyMs();
+}
+
+void HttpDriver::sleepOnSockets(int64_t timeoutMs, std::optional<uint64_t> seen) {
+    std::vector<pollfd> fds;
+    long curlMs = -1;
+    {
+        std::lock_guard guard(lock_);
+        if (driving_ || multi_ == nullptr) {
+            return;
+        }
+        fd_set readable;
+        fd_set writable;
+        fd_set failed;
+        FD_ZERO(&readable);
+        FD_ZERO(&writable);
+        FD_ZERO(&failed);
+        int highest = -1;
+        curl_multi_fdset(multi_, &readable, &writable, &failed, &highest);
+        for (int fd = 0; fd <= highest; ++fd) {
+            const short events = static_cast<short>((FD_ISSET(fd, &readable) ? POLLIN : 0) |
+                                                    (FD_ISSET(fd, &writable) ? POLLOUT : 0));
+            if (events != 0 || FD_ISSET(fd, &failed)) {
+                fds.push_back({fd, events, 0});
+            }
+        }
+        curl_multi_timeout(multi_, &curlMs);
+    }
+    int64_t sleepMs = kLookMs;
+    if (timeoutMs >= 0) {
+        sleepMs = std::min(sleepMs, timeoutMs);
+    }
+    if (curlMs >= 0) {
+        sleepMs = std::min<int64_t>(sleepMs, curlMs);
+    }
+    if (!seen) {
+        ::poll(fds.data(), fds.size(), static_cast<int>(sleepMs));
+        return;
+    }
+    // Only the loop's sleep ends on a wake-up of the message queue.
+    fds.push_back({wakeFd_, POLLIN, 0});
+    ++sleepers_;
+    if (MessageQueue::instance().wakeCount() == *seen) {
+        ::poll(fds.data(), fds.size(), static_cast<int>(sleepMs));
+    }
+    --sleepers_;
+    if (fds.back().revents & POLLIN) {
+        uint64_t count = 0;
+        (void)!::read(wakeFd_, &count, sizeof count);
+    }
+}
+
+void HttpDriver::backstop() {
+    std::unique_lock guard(backstopLock_);
+    while (!stop_) {
+        if (!busy()) {
+            backstopIdle_ = true;
+            backstopWake_.wait(guard);
+            backstopIdle_ = false;
+            continue;
+        }
+        if (steadyMs() - lastLoopDrive_.load() <= kBackstopMs) {
+            backstopWake_.wait_for(guard, std::chrono::milliseconds(kLookMs));
+            continue;
+        }
+        guard.unlock();
+        perform();
+        sleepOnSockets(kLookMs, std::nullopt);
+        guard.lock();
+    }
+}
+
+} // namespace plat
