@@ -81,6 +81,7 @@ struct ScreenFixture : ::testing::Test {
     {
         plat::resetWindowing();
         plat::useClock(&clock);
+        installClockFunctions();
         plat::FileSystem::setRoot(root);
         plat::Registry::load(plat::Registry::defaultStoreFile());
         plat::SimulatedDevice::configure({});
@@ -121,7 +122,19 @@ struct ScreenFixture : ::testing::Test {
         Utils::instance = nullptr;
         Events::setRendering(false); // a render request still queued goes with it too
         plat::resetWindowing();
+        Utils::setEpoch(nullptr);
+        Utils::setSystime(nullptr);
         plat::useClock(nullptr);
+    }
+    // The program's two clock functions, on the test's virtual clock.
+    static void installClockFunctions()
+    {
+        Utils::setEpoch([] { return static_cast<int>(plat::epochSeconds()); });
+        Utils::setSystime([](int seconds, SYSTEMTIME& out) {
+            SYSTEMTIME local;
+            if (plat::localTime(seconds, local))
+                out = local;
+        });
     }
     void restart(int width = 240, int height = 320)
     {
