@@ -82,7 +82,6 @@ struct ScreenFixture : ::testing::Test {
     {
         plat::resetWindowing();
         plat::useClock(&clock);
-        installClockFunctions();
         plat::FileSystem::setRoot(root);
         plat::Registry::load(plat::Registry::defaultStoreFile());
         plat::SimulatedDevice::configure({});
@@ -130,7 +129,8 @@ struct ScreenFixture : ::testing::Test {
         Utils::setSystime(nullptr);
         plat::useClock(nullptr);
     }
-    // The program's two clock functions, on the test's virtual clock.
+    // The program's two clock functions, on the test's virtual clock (a test that shows times
+    // installs them after start; stop removes them).
     static void installClockFunctions()
     {
         Utils::setEpoch([] { return static_cast<int>(plat::epochSeconds()); });
