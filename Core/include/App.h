@@ -61,6 +61,7 @@ private:
     void changeOrientation();
     plat::DeviceContext* selectOffscreen();
     bool renderOffscreen();
+    void clearDrawingArea();
     void startupOrientationSwitch();
     void shutdownOrientationSwitch();
     void activate(bool active);

@@ -21,6 +21,7 @@
 #include "Softkey.h"
 #include "Utils.h"
 #include "Vending.h"
+#include "plat/Brush.h"
 #include "plat/Display.h"
 #include "plat/Messages.h"
 #include "plat/Window.h"
@@ -256,6 +257,7 @@ void App::render()
     }
     Events::setRendering(true);
     Callback::cancelEventCallback(EVENT_RENDER);
+    clearDrawingArea();
     int delay = currentScreen->renderControl(drawDC, 0);
     if (drawDC != windowDC.get())
         renderOffscreen();
@@ -263,6 +265,14 @@ void App::render()
         Callback::addEventCallback(EVENT_RENDER, static_cast<unsigned>(delay));
     Events::setRendering(false);
     Events::postEvent(EVENT_RENDER_DONE, -1);
+}
+
+void App::clearDrawingArea()
+{
+    // A screen fills only its layout's area, which may be shorter than the drawing area; the rest
+    // is cleared so that nothing of an earlier screen or display size shows below it.
+    if (drawDC)
+        drawDC->fillRect({0, 0, currentWidth, currentHeight}, &plat::Brush::stock(plat::Brush::Stock::Black));
 }
 
 void App::goBack()

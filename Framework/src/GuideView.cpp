@@ -475,12 +475,13 @@ int GuideView::renderCell(plat::DeviceContext* hdc, int cx, int cy, int cellWidt
     TextBox* box = selected ? cellHlText : cellText;
     if (!box)
         return -1;
-    // The selected cell's box is left alone while it stays, so that its marquee keeps running.
+    // The selected cell's box is left alone while it stays, so that its marquee keeps running. The
+    // text comes last: it decides whether the marquee runs, against the cell's size and place.
     if (!selected || box->getText() != text || box->getWidth() != cellWidth || box->getHeight() != rowHeight ||
         box->getX() != cx || box->getY() != cy) {
-        box->setText(text);
         sizeBox(*box, cellWidth, rowHeight);
         placeAt(*box, cx, cy);
+        box->setText(text);
     }
     return box->renderControl(hdc, 0);
 }

@@ -275,3 +275,25 @@ TEST_F(GuideViewTest, TheFirstDrawingOfARunAsksForNothing)
     ASSERT_GE(drawn(), 0);
     EXPECT_TRUE(Guide::getLineup(1, -1)->getChannel(0)->fDetailPending);
 }
+
+// The selected cell's box is sized and placed before it takes its text: a name that fits the cell
+// stands still, though it is wider than the box was before.
+TEST_F(GuideViewTest, ASelectedNameThatFitsItsCellDoesNotScroll)
+{
+    show(1, {{100, "Evening News", 10, false, true}});
+    position() = {0, 0};
+    const plat::Rect cell = plat::Rect::ofSize(57, 101, 172, 26);
+    auto pixelsOf = [this, &cell] {
+        std::vector<uint32_t> seen;
+        for (int y = cell.top; y < cell.bottom; ++y)
+            seen.insert(seen.end(), surface.row(y) + cell.left, surface.row(y) + cell.right);
+        return seen;
+    };
+    ASSERT_GE(drawn(), 0);
+    ASSERT_EQ(row(0).size(), 1u);
+    ASSERT_EQ(row(0)[0].type, CELL_SELECTED);
+    const auto first = pixelsOf();
+    advance(1000);
+    ASSERT_GE(drawn(), 0);
+    EXPECT_EQ(pixelsOf(), first);
+}

@@ -53,6 +53,9 @@ LayoutTable makeTable()
     LayoutTable t;
     t.screen = "GuideScreen";
     t.area = bySize<plat::Size>({240, 268}, {240, 188}, {320, 188}, {320, 268});
+    // The 320x320 view is shorter than its area; the strip below it is black like the frame's
+    // surroundings, not the white a screen without a colour fills.
+    t.background = LayoutRgb{0, 0, 0};
     t.rows = {
         {.key = "view",
          .type = CONTROL_GUIDE_VIEW,

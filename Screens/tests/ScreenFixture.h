@@ -125,7 +125,20 @@ struct ScreenFixture : ::testing::Test {
         Utils::instance = nullptr;
         Events::setRendering(false); // a render request still queued goes with it too
         plat::resetWindowing();
+        Utils::setEpoch(nullptr);
+        Utils::setSystime(nullptr);
         plat::useClock(nullptr);
+    }
+    // The program's two clock functions, on the test's virtual clock (a test that shows times
+    // installs them after start; stop removes them).
+    static void installClockFunctions()
+    {
+        Utils::setEpoch([] { return static_cast<int>(plat::epochSeconds()); });
+        Utils::setSystime([](int seconds, SYSTEMTIME& out) {
+            SYSTEMTIME local;
+            if (plat::localTime(seconds, local))
+                out = local;
+        });
     }
     void restart(int width = 240, int height = 320)
     {

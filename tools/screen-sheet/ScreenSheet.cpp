@@ -58,6 +58,7 @@ TEST_F(ScreenSheet, EveryScreenAtEverySize)
     for (Size size : {Size{240, 320}, Size{240, 240}, Size{320, 240}, Size{320, 320}}) {
         SCOPED_TRACE(size.name());
         start(size.width, size.height, {{"FTR", "0"}});
+        installClockFunctions(); // the guide's time header reads the clock as the program's does
         fault("slow 400"); // the splash stays up for its picture
         show(SCREEN_SPLASH);
         picture("splash", size, false);
