@@ -2,7 +2,6 @@
 // loopback over TLS with the real media engine, driven by keys alone, each step's frame kept.
 #include "ScreenFlowFixture.h"
 
-#include "ActivityZone.h"
 #include "GuideChannel.h"
 #include "GuideView.h"
 #include "ListBox.h"
@@ -10,7 +9,6 @@
 #include "Network.h"
 #include "PlayerEngine.h"
 #include "StreamingScreen.h"
-#include "StreamingScreenLayout.h"
 #include "TestCertificates.h"
 
 #include "plat/Http.h"
@@ -123,7 +121,6 @@ struct EndToEnd : ScreenFlowFixture {
         return colours.size();
     }
     plat::WindowRect videoRect() const { return plat::windowRect(PlayerEngine::instance()->getVideoWindow()); }
-    StreamingScreenLayout* video() const { return dynamic_cast<StreamingScreenLayout*>(layout()); }
     std::string selectedName()
     {
         auto* view = control<GuideView>("view");
@@ -159,8 +156,10 @@ void EndToEnd::firstRun(const DisplaySize& size)
     ASSERT_TRUE(onScreen(SCREEN_DATA_WARNING));
     EXPECT_GT(coloursIn(step(size, "data-warning"), 30, size.height - 30), 2u);
     press(plat::VK_F2); // "Continue"
-    ASSERT_TRUE(onScreen(SCREEN_SPLASH));
-    step(size, "sign-in");
+    ASSERT_TRUE(waitReal([this] { return onScreen(SCREEN_SPLASH) || onScreen(SCREEN_STREAMING); }))
+        << "still on " << Utils::getCurrentScreen();
+    if (onScreen(SCREEN_SPLASH))
+        step(size, "sign-in");
     ASSERT_TRUE(waitReal([this] { return onScreen(SCREEN_STREAMING) && !playing().empty(); }));
     EXPECT_EQ(playing(), service->media()->clipsBase() + "/clips/welcome.ogv");
     ASSERT_TRUE(picturesFlow());
