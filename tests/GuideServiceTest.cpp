@@ -237,9 +237,9 @@ TEST_F(GuideService, TheWelcomeClipsAddressArrivesThroughItsCallback)
     EXPECT_FALSE(Guide::getWelcomeUrl(url, [&](std::string u) { told.push_back(u); }));
     EXPECT_EQ(url, "");
     ASSERT_TRUE(pumpUntil([&] { return !told.empty(); }));
-    EXPECT_EQ(told, std::vector<std::string>{"rtsp://127.0.0.1:8554/clips/welcome.3gp"});
+    EXPECT_EQ(told, std::vector<std::string>{"http://127.0.0.1:8554/clips/welcome.ogv"});
     EXPECT_TRUE(Guide::getWelcomeUrl(url, nullptr));
-    EXPECT_EQ(url, "rtsp://127.0.0.1:8554/clips/welcome.3gp");
+    EXPECT_EQ(url, "http://127.0.0.1:8554/clips/welcome.ogv");
 }
 
 TEST_F(GuideService, ARefreshedPackageAsksAgainForTheLineupThatHoldsIt)

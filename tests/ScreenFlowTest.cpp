@@ -49,7 +49,7 @@ TEST_F(Flow, FirstRunWarnsSignsUpAsksAndPlaysTheWelcomeClip)
     keepFrame("first-run-2-splash");
 
     ASSERT_TRUE(waitFor([] { return !ProbeStreamingScreen::urls().empty(); }));
-    EXPECT_EQ(ProbeStreamingScreen::urls().front(), "rtsp://127.0.0.1:8554/clips/welcome.3gp");
+    EXPECT_EQ(ProbeStreamingScreen::urls().front(), "http://127.0.0.1:8554/clips/welcome.ogv");
     EXPECT_EQ(Utils::getCurrentScreen(), SCREEN_STREAMING);
     std::vector<std::string> sent = requests();
     ASSERT_GE(sent.size(), 5u);

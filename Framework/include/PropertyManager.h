@@ -37,6 +37,9 @@ public:
     static constexpr const char* UPDATE_HOST = "UPDATEHOST";                 // the update server ("host[:port]")
     static constexpr const char* UPDATE_USER = "UPDATEUSER";                 // its login
     static constexpr const char* UPDATE_PASSWORD = "UPDATEPASSWORD";
+    // The carrier's customer-care number and web site, as the purchase refusals tell the user.
+    static constexpr const char* CUSTOMER_CARE_NUMBER = "CUSTOMERCARE";
+    static constexpr const char* CARRIER_WEB_SITE = "CARRIERWEBSITE";
 
     ~PropertyManager();
 

@@ -1,5 +1,6 @@
 #include "Control.h"
 
+#include "ActivityZone.h"
 #include "Button.h"
 #include "CheckBox.h"
 #include "Container.h"
@@ -50,6 +51,7 @@ constexpr Constructor constructors[] = {
     {CONTROL_SCROLL_TEXT, make<ScrollText>},
     {CONTROL_TEXT_BUTTON, make<TextButton>},
     {CONTROL_INPUT_BOX, make<InputBox>},
+    {CONTROL_ACTIVITY_ZONE, make<ActivityZone>},
     {CONTROL_SCROLL_LIST_BOX, make<ScrollListBox>},
     {CONTROL_GUIDE_VIEW, make<GuideView>},
 };

@@ -34,6 +34,8 @@ const std::pair<const char*, const char*> builtIns[] = {
     {PropertyManager::UPDATE_HOST, "localhost"},
     {PropertyManager::UPDATE_USER, "torvan"},
     {PropertyManager::UPDATE_PASSWORD, "qorbel"},
+    {PropertyManager::CUSTOMER_CARE_NUMBER, "1-800-555-0142"},
+    {PropertyManager::CARRIER_WEB_SITE, "www.pellix.example"},
 };
 
 // Characters of a UTF-8 text (as the phone counts them in its wide form, near enough).

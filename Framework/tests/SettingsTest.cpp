@@ -74,6 +74,9 @@ TEST_F(SettingsTest, BuiltInStoredAndOverrideLayersTakePrecedenceInTurn)
         {"RELEASEID", "r0", std::nullopt, "winmo-zv1.5-00511"},
         {"VERSION", std::nullopt, "2.0.0", "2.0.0"},
         {"DIGESTKEY", "guessed", std::nullopt, "OQKJLxc82FnhCHKY1Sa5YoqSExLFEkVhsElJOZp5B84igzG85NV7xw0eqKpGs3E1"},
+        {"CUSTOMERCARE", std::nullopt, std::nullopt, "1-800-555-0142"},
+        {"CUSTOMERCARE", std::nullopt, "611", "611"},
+        {"CARRIERWEBSITE", "elsewhere.example", std::nullopt, "www.pellix.example"},
         {"FTR", "1", std::nullopt, "1"},
         {"FTR", "1", "0", "1"},      // no built-in value: the override does not apply
         {"FTR", std::nullopt, "1", ""},

@@ -328,6 +328,15 @@ void SimulatedDevice::pushPhoneStatus(uint32_t word)
     writeStatusWord(word);
 }
 
+void SimulatedDevice::setCallState(CallState call)
+{
+    auto& s = device::state();
+    std::lock_guard lock(s.mutex);
+    device::ensureLoaded(s);
+    s.profile.call = call;
+    writeStatusWord(s.profile.statusWord());
+}
+
 void SimulatedDevice::setFailure(DeviceStep step, bool fail)
 {
     auto& s = device::state();

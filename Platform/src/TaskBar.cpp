@@ -91,6 +91,18 @@ HWND showTaskBar()
     return bar;
 }
 
+bool shFullScreen(HWND window, unsigned flags)
+{
+    if (!isWindow(window))
+        return false;
+    HWND bar = findWindow(TASK_BAR_CLASS, "");
+    if (bar && (flags & SHFS_HIDETASKBAR))
+        showWindow(bar, SW_HIDE);
+    else if (bar && (flags & SHFS_SHOWTASKBAR))
+        showWindow(bar, SW_SHOWNA);
+    return true;
+}
+
 WindowRect workArea()
 {
     WindowRect area{0, 0, Display::width(), Display::height()};

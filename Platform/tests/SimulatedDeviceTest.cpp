@@ -129,6 +129,28 @@ TEST_F(SimulatedDeviceTest, PushedStatusWordsReachWatchersOnTheirThread)
     EXPECT_EQ(words, (std::vector<uint32_t>{0x10u, 0x200u, 0x20000000u}));
 }
 
+TEST_F(SimulatedDeviceTest, ACallStartsAndEndsOnCommand)
+{
+    DeviceProfile profile;
+    profile.roaming = true;
+    SimulatedDevice::configure(profile);
+    const struct {
+        CallState call;
+        uint32_t word;
+    } steps[] = {
+        {CallState::Talking, 0x30000200u},
+        {CallState::Idle, 0x10000200u},
+        {CallState::Incoming, 0x10010200u},
+        {CallState::Calling, 0x10020200u},
+        {CallState::Idle, 0x10000200u},
+    };
+    for (const auto& step : steps) {
+        SimulatedDevice::setCallState(step.call);
+        EXPECT_EQ(SimulatedDevice::profile().call, step.call);
+        EXPECT_EQ(statusWordInRegistry(), step.word) << "the rest of the word is kept";
+    }
+}
+
 // Opens the cellular line as the phone manager does; the first failing answer.
 struct LineSession {
     HLINEAPP app = nullptr;

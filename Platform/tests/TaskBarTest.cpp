@@ -82,6 +82,27 @@ TEST_F(TaskBar, SitsOnTopAndDefaultWindowsGetTheRestOfTheDisplay)
     EXPECT_EQ(workArea(), (WindowRect{0, 0, 240, 320}));
 }
 
+TEST_F(TaskBar, FullScreenHidesAndShowsItWithoutMovingWindows)
+{
+    const struct {
+        unsigned flags;
+        bool barShown;
+    } steps[] = {
+        {SHFS_HIDETASKBAR | SHFS_HIDESIPBUTTON, false},
+        {SHFS_HIDESIPBUTTON, false}, // the input-panel bits change nothing
+        {SHFS_SHOWTASKBAR | SHFS_SHOWSIPBUTTON, true},
+        {SHFS_SHOWTASKBAR | SHFS_HIDETASKBAR, false},
+    };
+    for (const auto& step : steps) {
+        EXPECT_TRUE(shFullScreen(main_, step.flags));
+        EXPECT_EQ(isWindowVisible(bar_), step.barShown) << step.flags;
+        EXPECT_EQ(windowRect(main_), (WindowRect{0, 26, 240, 320})) << "the caller moves its window";
+    }
+    EXPECT_EQ(workArea(), (WindowRect{0, 0, 240, 320}));
+    EXPECT_FALSE(shFullScreen(nullptr, SHFS_SHOWTASKBAR));
+    EXPECT_FALSE(isWindowVisible(bar_));
+}
+
 TEST_F(TaskBar, FollowsTheTurnedDisplayAndSoDoesTheWorkArea)
 {
     struct Case {

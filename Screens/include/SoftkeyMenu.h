@@ -32,4 +32,6 @@ struct SoftkeyMenu {
     // its menus, adds the items and shows the labels; the screen keeps it in its softkey. Null
     // when the control cannot be made.
     Softkey* makeFor(Screen& screen) const;
+    // Empties the menus of the screen's existing soft keys, adds the items and shows the labels.
+    void showOn(Softkey& keys, Screen& screen) const;
 };

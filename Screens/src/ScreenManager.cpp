@@ -4,9 +4,14 @@
 #include "GuideScreen.h"
 #include "HelpScreen.h"
 #include "MainMenuScreen.h"
+#include "PremiumContentSubScreen.h"
+#include "PremiumPurchaseConfirmScreen.h"
+#include "PremiumPurchaseScreen.h"
+#include "PremiumPurchaseUnsubScreen.h"
 #include "Screen.h"
 #include "SettingsScreen.h"
 #include "SplashScreen.h"
+#include "StreamingScreen.h"
 
 #include <array>
 
@@ -23,6 +28,11 @@ Table madeTable()
     table[SCREEN_MAIN_MENU] = MainMenuScreen::make;
     table[SCREEN_DATA_WARNING] = DataWarningScreen::make;
     table[SCREEN_SETTINGS] = SettingsScreen::make;
+    table[SCREEN_PREMIUM_CONTENT_SUB] = PremiumContentSubScreen::make;
+    table[SCREEN_PREMIUM_PURCHASE] = PremiumPurchaseScreen::make;
+    table[SCREEN_PREMIUM_PURCHASE_CONFIRM] = PremiumPurchaseConfirmScreen::make;
+    table[SCREEN_PREMIUM_PURCHASE_UNSUB] = PremiumPurchaseUnsubScreen::make;
+    table[SCREEN_STREAMING] = StreamingScreen::make;
     return table;
 }
 

@@ -11,12 +11,17 @@ Softkey* SoftkeyMenu::makeFor(Screen& screen) const
     if (!made)
         return nullptr;
     screen.softkey = made;
-    made->resetMenu();
+    showOn(*made, screen);
+    return made;
+}
+
+void SoftkeyMenu::showOn(Softkey& keys, Screen& screen) const
+{
+    keys.resetMenu();
     for (const SoftkeyItem& item : items) {
         void* data = item.callback ? static_cast<void*>(&screen) : reinterpret_cast<void*>(item.data);
-        (void)made->addMenuItem(item.label, item.flags, item.key, static_cast<unsigned>(item.event), item.callback,
-                                data);
+        (void)keys.addMenuItem(item.label, item.flags, item.key, static_cast<unsigned>(item.event), item.callback,
+                               data);
     }
-    (void)made->showMenu(left, right);
-    return made;
+    (void)keys.showMenu(left, right);
 }

@@ -5,6 +5,10 @@
 #include "GuideScreenLayouts.h"
 #include "HelpScreenLayouts.h"
 #include "Image.h"
+#include "PremiumContentSubScreenLayout.h"
+#include "PremiumPurchaseConfirmScreenLayout.h"
+#include "PremiumPurchaseScreenLayout.h"
+#include "PremiumPurchaseUnsubScreenLayout.h"
 #include "ListBox.h"
 #include "MainMenuScreenLayout.h"
 #include "ScreenManager.h"
@@ -18,6 +22,10 @@ namespace {
 const std::pair<const char*, const LayoutTable*> tables[] = {
     {"DataWarningScreen", &DataWarningScreenLayout::table()},
     {"SettingsScreen", &SettingsScreenLayout::table()},
+    {"PremiumPurchaseScreen", &PremiumPurchaseScreenLayout::table()},
+    {"PremiumContentSubScreen", &PremiumContentSubScreenLayout::table()},
+    {"PremiumPurchaseConfirmScreen", &PremiumPurchaseConfirmScreenLayout::table()},
+    {"PremiumPurchaseUnsubScreen", &PremiumPurchaseUnsubScreenLayout::table()},
     {"SplashScreen", &splashScreenLayoutTable()},
     {"HelpScreen", &helpScreenLayoutTable()},
     {"MainMenuScreen", &MainMenuScreenLayout::table()},

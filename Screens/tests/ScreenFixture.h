@@ -22,6 +22,7 @@
 #include "plat/Registry.h"
 #include "plat/Resources.h"
 #include "plat/SimulatedDevice.h"
+#include "plat/TaskBar.h"
 #include "plat/Window.h"
 
 #include <gtest/gtest.h>
@@ -100,6 +101,9 @@ struct ScreenFixture : ::testing::Test {
         windowClass.procedure = procedure;
         windowClass.instance = module;
         ASSERT_TRUE(plat::registerClass(windowClass));
+        if (withTaskBar) {
+            ASSERT_NE(plat::showTaskBar(), nullptr); // the window then fills the work area below it
+        }
         window = plat::createWindow(0, "Zorvetta", "Zorvetta", plat::WS_VISIBLE, plat::CW_USEDEFAULT,
                                     plat::CW_USEDEFAULT, plat::CW_USEDEFAULT, plat::CW_USEDEFAULT, nullptr, module);
         ASSERT_NE(window, nullptr);
@@ -208,4 +212,5 @@ struct ScreenFixture : ::testing::Test {
     plat::HWND window = nullptr;
     std::unique_ptr<App> app;
     bool exited = false; // the exit event reached the window
+    bool withTaskBar = false; // the shell's task bar across the top, as on the phone
 };

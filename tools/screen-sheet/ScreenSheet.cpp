@@ -2,6 +2,7 @@
 // one, written to screen-sheet/<screen>-<size>.png in the build tree.
 #include "ScreenFlowFixture.h"
 
+#include "Guide.h"
 #include "ListBox.h"
 
 namespace {
@@ -29,6 +30,26 @@ struct ScreenSheet : ScreenFlowFixture {
             press(plat::VK_ESCAPE);
     }
     bool onScreen(ScreenType type) const { return Utils::getCurrentScreen() == type && screen(); }
+
+    // Cinema One offered, bought, listed and offered for cancellation.
+    void pictureThePremiumScreens(const Size& size)
+    {
+        // Package maps are not cached: a warm start has them once the line-up is refreshed.
+        ASSERT_TRUE(waitFor([] { return Guide::getLineup(30, 0) && Guide::getChannelPackageMap(30, 301); }));
+        Guide::setCurrentChannel(Guide::getLineup(30, 0)->getChannelById(301), true);
+        show(SCREEN_PREMIUM_PURCHASE);
+        picture("premium-purchase", size, false);
+        press(plat::VK_RETURN); // Subscribe
+        ASSERT_TRUE(waitFor([this] { return onScreen(SCREEN_PREMIUM_PURCHASE_CONFIRM); }));
+        picture("premium-purchase-confirm", size, false);
+        show(SCREEN_PREMIUM_CONTENT_SUB);
+        auto* rows = control<ListBox>("list");
+        ASSERT_TRUE(waitFor([rows] { return rows && rows->getItems() > 0; }));
+        picture("premium-content-sub", size, true);
+        press(plat::VK_RETURN); // the package's row
+        ASSERT_TRUE(waitFor([this] { return onScreen(SCREEN_PREMIUM_PURCHASE_UNSUB); }));
+        picture("premium-purchase-unsub", size, false);
+    }
 };
 
 TEST_F(ScreenSheet, EveryScreenAtEverySize)
@@ -54,6 +75,7 @@ TEST_F(ScreenSheet, EveryScreenAtEverySize)
         picture("settings", size, false);
         show(SCREEN_DATA_WARNING);
         picture("data-warning", size, false);
+        pictureThePremiumScreens(size);
         stop();
         service->reset();
     }

@@ -106,6 +106,9 @@ public:
     // Writes a new phone status word to HKEY_LOCAL_MACHINE "System\State\Phone" "Status" (a
     // volatile key); watchers are told on the registry's notification thread.
     static void pushPhoneStatus(uint32_t word);
+    // A call starts (talking, calling, incoming) or ends (idle): the profile's call state changes
+    // and its status word is written, as pushPhoneStatus does.
+    static void setCallState(CallState call);
     // Makes a step fail, or work again.
     static void setFailure(DeviceStep step, bool fail = true);
 

@@ -21,7 +21,9 @@ namespace kelosvc {
 //   chunked-oversize BYTES           the same, padded to BYTES bytes
 //   slow MS                          the answer after MS milliseconds
 //   drop                             the connection closed without an answer
-//   exception ELEMENT|* CODE [TEXT]  the answer of each such request replaced by an exception
+//   exception ELEMENT|* CODE [TEXT]  the answer of each such request replaced by an exception;
+//                                    the request changes nothing (a refused purchase or
+//                                    cancellation: "exception subscribeRequest 701")
 //   batch-exception CODE [TEXT]      an exception for the batch as a whole
 //   answers N                        only the first N answers
 //   nopart ELEMENT|*                 such requests answered by an empty response element

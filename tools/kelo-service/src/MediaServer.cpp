@@ -171,12 +171,14 @@ bool MediaServer::start(const std::filesystem::path& dir, const std::vector<std:
     gst_rtsp_server_set_address(rtsp_->server, "127.0.0.1");
     gst_rtsp_server_set_service(rtsp_->server, "0");
     GstRTSPMountPoints* mounts = gst_rtsp_server_get_mount_points(rtsp_->server);
-    for (const std::string& channel : channels) {
-        GstRTSPMediaFactory* factory = gst_rtsp_media_factory_new();
-        gst_rtsp_media_factory_set_launch(factory, livePipeline().c_str());
-        gst_rtsp_media_factory_set_shared(factory, TRUE);
-        gst_rtsp_mount_points_add_factory(mounts, ("/live/" + channel).c_str(), factory); // takes it over
-    }
+    // The client asks for a channel's windowed ("-240") or large ("-320") stream.
+    for (const std::string& channel : channels)
+        for (const char* size : {"", "-240", "-320"}) {
+            GstRTSPMediaFactory* factory = gst_rtsp_media_factory_new();
+            gst_rtsp_media_factory_set_launch(factory, livePipeline().c_str());
+            gst_rtsp_media_factory_set_shared(factory, TRUE);
+            gst_rtsp_mount_points_add_factory(mounts, ("/live/" + channel + size).c_str(), factory); // takes it over
+        }
     g_object_unref(mounts);
     rtsp_->source = gst_rtsp_server_attach(rtsp_->server, rtsp_->context);
     if (rtsp_->source == 0) {

@@ -14,8 +14,8 @@ namespace kelosvc {
 
 // The service's media, made at start from a test pattern: short clips (a few seconds of moving
 // colour bars with a tone, Ogg Theora and Vorbis, a few tens of kilobytes) served over plain HTTP
-// at /clips/<name>, and live channels (moving bars, a tone) over RTSP at /live/<channel>, both on
-// loopback.
+// at /clips/<name>, and live channels (moving bars, a tone) over RTSP at /live/<channel> and its
+// size variants /live/<channel>-240 and -320, all on loopback.
 class MediaServer {
 public:
     // The clips made at start.

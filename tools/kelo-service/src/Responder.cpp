@@ -15,8 +15,9 @@ constexpr uint64_t kNoAnswer = 1;      // no fixture answers the request kind
 constexpr uint64_t kBadFixture = 2;    // the fixture text is not well-formed
 constexpr uint64_t kUnreadable = 3;    // the batch itself could not be read
 constexpr uint64_t kUnknownLineup = 4; // no line-up fixture for the guide type and folder
-constexpr uint64_t kNotSubscribed = 704;
-constexpr uint64_t kUnknownPackage = 705;
+// Refusals of a purchase and a cancellation, with the codes the client knows for them.
+constexpr uint64_t kUnknownPackage = 705; // "not available for purchase on this device"
+constexpr uint64_t kNotSubscribed = 802;  // "License does not exist"
 
 std::vector<std::string> splitList(std::string_view text) {
     std::vector<std::string> items;
@@ -73,7 +74,7 @@ void Responder::reset() {
     sessions_ = 0;
     accounts_ = 0;
     batches_ = 0;
-    subscribed_ = {fixtures_.subscriptions().begin(), fixtures_.subscriptions().end()};
+    subscribed_.clear();
 }
 
 void Responder::setMediaBases(std::string clips, std::string live) {
@@ -82,9 +83,26 @@ void Responder::setMediaBases(std::string clips, std::string live) {
     liveBase_ = std::move(live);
 }
 
-std::vector<std::string> Responder::subscriptions() const {
+std::vector<std::string> Responder::subscriptions(const std::string& userId) const {
     std::lock_guard guard(lock_);
-    return {subscribed_.begin(), subscribed_.end()};
+    const auto it = subscribed_.find(userId);
+    if (it == subscribed_.end()) {
+        const std::set<std::string> atStart(fixtures_.subscriptions().begin(), fixtures_.subscriptions().end());
+        return {atStart.begin(), atStart.end()};
+    }
+    return {it->second.begin(), it->second.end()};
+}
+
+std::set<std::string>& Responder::heldBy(const pugi::xml_node& request, const Variables& vars) {
+    std::string user = request.attribute("userId").value();
+    if (user.empty()) {
+        user = vars.text("userId");
+    }
+    const auto [it, added] = subscribed_.try_emplace(user);
+    if (added) {
+        it->second.insert(fixtures_.subscriptions().begin(), fixtures_.subscriptions().end());
+    }
+    return it->second;
 }
 
 Responder::Answer Responder::respond(std::string_view requestXml, const std::vector<Fault>& faults,
@@ -236,10 +254,11 @@ void Responder::lineupDetail(const pugi::xml_node& request, pugi::xml_node& resp
             continue;
         }
         auto detail = details.append_copy(channel.child("lineupDetail"));
+        const auto& held = heldBy(request, vars);
         // The package that a premium channel's stream address needs; not part of the answer.
         const std::string package = detail.attribute("package").value();
         detail.remove_attribute("package");
-        const bool entitled = package.empty() || subscribed_.count(package) != 0;
+        const bool entitled = package.empty() || held.count(package) != 0;
         if (!names) {
             detail.remove_attribute("name");
         }
@@ -279,28 +298,28 @@ void Responder::icons(const pugi::xml_node& request, pugi::xml_node& response, V
     }
 }
 
-void Responder::enumSubscriptions(const pugi::xml_node&, pugi::xml_node& response, Variables&) {
+void Responder::enumSubscriptions(const pugi::xml_node& request, pugi::xml_node& response, Variables& vars) {
     auto list = response.append_child("enumSubscriptionsResponse");
-    for (const auto& name : subscribed_) {
+    for (const auto& name : heldBy(request, vars)) {
         auto item = list.append_child("subscription");
         item.append_attribute("packageName") = name.c_str();
         item.append_attribute("purpose") = "premium";
     }
 }
 
-void Responder::subscribe(const pugi::xml_node& request, pugi::xml_node& response, Variables&) {
+void Responder::subscribe(const pugi::xml_node& request, pugi::xml_node& response, Variables& vars) {
     const std::string name = request.attribute("packageName").value();
     if (fixtures_.packages().count(name) == 0) {
         exception(response, kUnknownPackage, "no package " + name);
         return;
     }
-    subscribed_.insert(name);
+    heldBy(request, vars).insert(name);
     response.append_child("subscribeResponse");
 }
 
-void Responder::unsubscribe(const pugi::xml_node& request, pugi::xml_node& response, Variables&) {
+void Responder::unsubscribe(const pugi::xml_node& request, pugi::xml_node& response, Variables& vars) {
     const std::string name = request.attribute("packageName").value();
-    if (subscribed_.erase(name) == 0) {
+    if (heldBy(request, vars).erase(name) == 0) {
         exception(response, kNotSubscribed, "not subscribed to " + name);
         return;
     }

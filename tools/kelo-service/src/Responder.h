@@ -17,7 +17,9 @@
 namespace kelosvc {
 
 // Reads a request batch and writes its response batch from the fixture texts. It keeps what
-// a service keeps between batches: issued session and user ids and the subscriptions.
+// a service keeps between batches: issued session and user ids and each user's subscriptions.
+// A request's user is its userId attribute, else the batch's; every user starts with the
+// fixture subscriptions.
 class Responder {
 public:
     struct Answer {
@@ -32,12 +34,13 @@ public:
 
     [[nodiscard]] Answer respond(std::string_view requestXml, const std::vector<Fault>& faults,
                                  int64_t now);
-    // Back to the state at start: no ids issued, the fixture subscriptions.
+    // Back to the state at start: no ids issued, the fixture subscriptions for everyone.
     void reset();
     // Where stream addresses of the fixtures point: ${clips} and ${live} ("scheme://host:port").
     void setMediaBases(std::string clips, std::string live);
 
-    [[nodiscard]] std::vector<std::string> subscriptions() const;
+    // The packages the user holds, sorted by name.
+    [[nodiscard]] std::vector<std::string> subscriptions(const std::string& userId) const;
 
 private:
     using Handler = void (Responder::*)(const pugi::xml_node& request, pugi::xml_node& response,
@@ -57,6 +60,9 @@ private:
     void subscribe(const pugi::xml_node& request, pugi::xml_node& response, Variables& vars);
     void unsubscribe(const pugi::xml_node& request, pugi::xml_node& response, Variables& vars);
 
+    // The subscriptions of the request's user, starting from the fixture ones.
+    std::set<std::string>& heldBy(const pugi::xml_node& request, const Variables& vars);
+
     static void exception(pugi::xml_node& response, uint64_t code, const std::string& detail);
     [[nodiscard]] static Handler handlerFor(const std::string& element);
 
@@ -69,7 +75,7 @@ private:
     int sessions_ = 0;
     int accounts_ = 0;
     int batches_ = 0;
-    std::set<std::string> subscribed_;
+    std::map<std::string, std::set<std::string>> subscribed_; // by user id
 };
 
 } // namespace kelosvc

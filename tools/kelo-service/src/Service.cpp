@@ -246,6 +246,13 @@ void Service::routes() {
         }
         res.set_content(text, kText);
     });
+    server_->Get("/admin/subscriptions", [this](const httplib::Request& req, httplib::Response& res) {
+        std::string text;
+        for (const auto& name : subscriptions(req.get_param_value("user"))) {
+            text += name + "\n";
+        }
+        res.set_content(text, kText);
+    });
     server_->Get(R"(/admin/request/(\d+))", [this](const httplib::Request& req, httplib::Response& res) {
         const auto all = received();
         const std::string digits = req.matches[1].str();
@@ -349,8 +356,8 @@ bool Service::waitForRequests(size_t count, std::chrono::milliseconds timeout) c
     return changed_.wait_for(guard, timeout, [&] { return received_.size() >= count; });
 }
 
-std::vector<std::string> Service::subscriptions() const {
-    return responder_ ? responder_->subscriptions() : std::vector<std::string>{};
+std::vector<std::string> Service::subscriptions(const std::string& userId) const {
+    return responder_ ? responder_->subscriptions(userId) : std::vector<std::string>{};
 }
 
 } // namespace kelosvc

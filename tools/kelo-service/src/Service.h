@@ -60,6 +60,7 @@ struct Received {
 //   POST /admin/reset     no faults, no records, ids and subscriptions as at start
 //   GET  /admin/log       one line per received request
 //   GET  /admin/request/N the bytes of request N (from 0)
+//   GET  /admin/subscriptions?user=ID  the packages that user holds, one a line
 class Service {
 public:
     explicit Service(Options options);
@@ -87,7 +88,8 @@ public:
     [[nodiscard]] size_t arrivals() const { return arrivals_.load(); }
     // Waits until at least count requests were answered (or failed on purpose).
     [[nodiscard]] bool waitForRequests(size_t count, std::chrono::milliseconds timeout) const;
-    [[nodiscard]] std::vector<std::string> subscriptions() const;
+    // The packages the user holds now, sorted by name.
+    [[nodiscard]] std::vector<std::string> subscriptions(const std::string& userId) const;
 
 private:
     void routes();

@@ -15,6 +15,11 @@ public:
     void setNumber(const std::string& name, int64_t value) { numbers_[name] = value; }
 
     [[nodiscard]] std::string expand(std::string_view text) const;
+    // The text set under name; empty when none is.
+    [[nodiscard]] std::string text(const std::string& name) const {
+        const auto it = texts_.find(name);
+        return it != texts_.end() ? it->second : std::string();
+    }
 
 private:
     [[nodiscard]] bool lookup(std::string_view name, std::string& out) const;

@@ -133,20 +133,48 @@ TEST_F(ResponderTest, DetailsKeepTheWindowAndGiveThePremiumAddressOnlyToSubscrib
     EXPECT_TRUE(details.find_child_by_attribute("lineupDetail", "id", "301").child("contentUrl"));
 }
 
-TEST_F(ResponderTest, KeepsSubscriptionsAndRefusesUnknownPackages)
+TEST_F(ResponderTest, KeepsEachUsersSubscriptionsAndRefusesUnknownPackages)
 {
-    auto doc = ask("<request><subscribeRequest packageName=\"zv.nothing\"/></request>"
-                   "<request><unsubscribeRequest packageName=\"zv.premium.movies\"/></request>"
-                   "<request><subscribeRequest packageName=\"zv.premium.movies\"/></request>"
-                   "<request><enumSubscriptionsRequest/></request>");
+    auto doc = ask("<request><subscribeRequest userId=\"U7\" packageName=\"zv.nothing\"/></request>"
+                   "<request><unsubscribeRequest userId=\"U7\" packageName=\"zv.premium.movies\"/></request>"
+                   "<request><subscribeRequest userId=\"U7\" packageName=\"zv.premium.movies\"/></request>"
+                   "<request><enumSubscriptionsRequest userId=\"U7\"/></request>"
+                   "<request><enumSubscriptionsRequest userId=\"U8\"/></request>");
     auto r = doc.child("kelotalkResponse").children("response").begin();
     EXPECT_EQ(r->child("exception").attribute("errorCode").as_int(), 705);
-    EXPECT_EQ((++r)->child("exception").attribute("errorCode").as_int(), 704);
+    EXPECT_EQ((++r)->child("exception").attribute("errorCode").as_int(), 802);
     EXPECT_TRUE((++r)->child("subscribeResponse"));
     EXPECT_STREQ((++r)->child("enumSubscriptionsResponse").child("subscription").attribute("packageName").value(),
                  "zv.premium.movies");
+    EXPECT_FALSE((++r)->child("enumSubscriptionsResponse").child("subscription")) << "another user holds nothing";
+    EXPECT_EQ(responder.subscriptions("U7"), std::vector<std::string>{"zv.premium.movies"});
+    EXPECT_TRUE(responder.subscriptions("U8").empty());
+
+    // A request without its own user id belongs to the batch's user (U7 here).
+    doc = ask("<request><unsubscribeRequest packageName=\"zv.premium.movies\"/></request>");
+    EXPECT_TRUE(doc.child("kelotalkResponse").child("response").child("unsubscribeResponse"));
+    EXPECT_TRUE(responder.subscriptions("U7").empty());
+
+    ask("<request><subscribeRequest userId=\"U7\" packageName=\"zv.premium.movies\"/></request>");
     responder.reset();
-    EXPECT_TRUE(responder.subscriptions().empty());
+    EXPECT_TRUE(responder.subscriptions("U7").empty());
+}
+
+TEST_F(ResponderTest, RefusesPurchasesAndCancellationsWithTheCodeAskedForAndKeepsWhatIsHeld)
+{
+    ask("<request><subscribeRequest packageName=\"zv.premium.movies\"/></request>");
+    const std::pair<const char*, const char*> kinds[] = {{"subscribeRequest", "zv.premium.movies"},
+                                                         {"unsubscribeRequest", "zv.premium.movies"}};
+    for (const auto& [element, package] : kinds) {
+        for (int code : {701, 702, 703, 704, 705, 700, 800, 801, 802, 803}) {
+            const auto doc = ask(std::string("<request><") + element + " packageName=\"" + package + "\"/></request>",
+                                 faults("exception " + std::string(element) + " " + std::to_string(code) + " refused"));
+            const auto e = doc.child("kelotalkResponse").child("response").child("exception");
+            EXPECT_EQ(e.attribute("errorCode").as_int(), code) << element;
+            EXPECT_EQ(responder.subscriptions("U7"), std::vector<std::string>{"zv.premium.movies"})
+                << element << " refused with " << code << " changed what is held";
+        }
+    }
 }
 
 TEST_F(ResponderTest, BendsTheAnswerAsTheFaultsSay)

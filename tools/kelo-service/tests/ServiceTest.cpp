@@ -64,6 +64,25 @@ TEST(Service, IsDrivenAndReadThroughItsAdminEndpoints)
     std::filesystem::remove(opts.logFile);
 }
 
+// A purchase is kept even when the answer never reaches the client, as a real service would;
+// the subscriptions are listed per user.
+TEST(Service, KeepsAPurchaseWhoseAnswerWasDroppedAndListsItForItsUser)
+{
+    kelosvc::Service service(options());
+    std::string error;
+    ASSERT_TRUE(service.start(error)) << error;
+    httplib::Client http("127.0.0.1", service.port());
+    ASSERT_EQ(http.Post("/admin/fault", "drop", "text/plain")->status, 200);
+    const std::string buy = "<kelotalkRequest version=\"1.5\" userId=\"U3\"><request>"
+                            "<subscribeRequest userId=\"U3\" packageName=\"zv.premium.movies\"/></request></kelotalkRequest>";
+    EXPECT_FALSE(http.Post("/?action=kelotalk&pad=0", buy, "application/xml"));
+    const auto held = http.Get("/admin/subscriptions?user=U3");
+    ASSERT_TRUE(held);
+    EXPECT_EQ(held->body, "zv.premium.movies\n");
+    EXPECT_EQ(http.Get("/admin/subscriptions?user=U4")->body, "");
+    EXPECT_EQ(service.subscriptions("U3"), std::vector<std::string>{"zv.premium.movies"});
+}
+
 TEST(Service, ServesLoopbackOnlyAndSaysWhyItCannotStart)
 {
     for (const char* host : {"0.0.0.0", "192.168.1.1", "example.com"}) {

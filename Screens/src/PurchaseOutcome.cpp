@@ -1,0 +1,4 @@
+#include "PurchaseOutcome.h"
+
+PurchaseOutcome subscribeOutcome;
+PurchaseOutcome unsubscribeOutcome;
