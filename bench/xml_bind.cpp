@@ -93,11 +93,13 @@ void PugixmlSave(benchmark::State& state)
     bytes(state, saved);
 }
 
+// The target is allocated once, so that the floor is the copy alone and not the allocator's
+// handling of a fresh large block.
 void CopySameBytes(benchmark::State& state)
 {
     const std::string source(written().size(), 'x');
+    std::vector<char> copy(source.size());
     for (auto _ : state) {
-        std::vector<char> copy(source.size());
         std::memcpy(copy.data(), source.data(), source.size());
         benchmark::DoNotOptimize(copy.data());
     }

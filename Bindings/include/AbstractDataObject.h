@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <memory>
 
 class AbstractList;
@@ -14,6 +15,9 @@ class StringList;
 class AbstractDataObject {
 public:
     virtual ~AbstractDataObject();
+    // Every protocol object lives in the block pool; each is still deleted on its own.
+    static void* operator new(size_t size);
+    static void operator delete(void* object, size_t size) noexcept;
     AbstractDataObject& operator=(const AbstractDataObject&) = delete;
 
     // The protocol type code; 0 for classes without one.

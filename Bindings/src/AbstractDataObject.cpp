@@ -1,5 +1,6 @@
 #include "AbstractDataObject.h"
 
+#include "BlockPool.h"
 #include "ByteArray.h"
 #include "DataObjectList.h"
 #include "IntegerList.h"
@@ -7,6 +8,16 @@
 #include "StringList.h"
 
 AbstractDataObject::~AbstractDataObject() = default;
+
+void* AbstractDataObject::operator new(size_t size)
+{
+    return BlockPool::allocate(size);
+}
+
+void AbstractDataObject::operator delete(void* object, size_t size) noexcept
+{
+    BlockPool::release(object, size);
+}
 
 unsigned AbstractDataObject::type() const
 {

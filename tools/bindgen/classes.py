@@ -80,7 +80,7 @@ def _field(m):
             "value": f"std::vector<{m.cls}> {m.field};",
         }[m.kind]
     return {
-        "text": f"std::unique_ptr<char[]> {m.field};",
+        "text": f"OwnedString {m.field};",
         "int": f"int {m.field} = 0;",
         "bool": f"bool {m.field} = false;",
         "int64": f"long long {m.field} = 0;",
@@ -295,6 +295,8 @@ def _plain_type(schema, t):
         local.append('#include "DataObjectList.h"')
     if any(m.form == "mixed" or (m.form == "elements" and m.kind == "text") for m in own):
         local.append('#include "StringList.h"')
+    if any(_field(m) and _field(m).startswith("OwnedString") for m in own):
+        local.append('#include "StringCopy.h"')
     forwards = []
     if any(m.kind == "bytes" for m in own):
         forwards.append("class ByteArray;")
