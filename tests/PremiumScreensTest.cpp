@@ -60,7 +60,7 @@ TEST_P(PremiumSheet, EveryScreenShowsItsContent)
     keepFrame(frame("confirmation"));
     if (square) {
         press(plat::VK_F1); // "Done": the bought channel has no address yet or plays
-        EXPECT_TRUE(pumpUntil([this] { return currentType() != SCREEN_PREMIUM_PURCHASE_CONFIRM; }));
+        EXPECT_TRUE(waitFor([this] { return currentType() != SCREEN_PREMIUM_PURCHASE_CONFIRM; }));
     }
 
     show(SCREEN_PREMIUM_PURCHASE_UNSUB,
@@ -95,7 +95,7 @@ TEST_F(PremiumScreens, AVisitWithoutAPackageShowsNoneAndBuysNothing)
     EXPECT_EQ(purchase->getPackageName(), "") << "the earlier visit's package stays behind";
     EXPECT_EQ(control<TextBox>("description")->getText(), PremiumPurchaseScreenLayout::NO_DESCRIPTION);
     press(plat::VK_RETURN);
-    ASSERT_TRUE(pumpUntil(serviceIdle));
+    ASSERT_TRUE(waitFor(serviceIdle));
     EXPECT_EQ(received("subscribeRequest"), 0u) << "neither an empty nor a made-up package name is sent";
     ASSERT_FALSE(boxes.records().empty());
     EXPECT_EQ(boxes.records().back().text, PurchaseErrorText::NO_PACKAGE_TO_BUY);
@@ -123,7 +123,7 @@ TEST_F(PremiumScreens, WithoutAPreviewTheFocusStaysOnSubscribeAndThePreviewLabel
 TEST_F(PremiumScreens, WithAPreviewLeftChoosesPreviewWhichPlaysTheClip)
 {
     buy(); // the preview channel's address comes only to holders of the package
-    ASSERT_TRUE(pumpUntil([] {
+    ASSERT_TRUE(waitFor([] {
         (void)Guide::getLineup(30, 0); // asked for again after the purchase, with its preview
         const ChannelInfo* preview = Guide::findPreviewChannel(301);
         return preview && !preview->url.empty();
@@ -158,7 +158,7 @@ TEST_F(PremiumScreens, TwoPackagesOfOneNameCancelTheOneChosen)
         bought = true;
     };
     ASSERT_TRUE(KeloService::queueSubscribeRequest("zv.premium.movies.hd", done, nullptr, done, nullptr));
-    ASSERT_TRUE(pumpUntil([] { return bought; }));
+    ASSERT_TRUE(waitFor([] { return bought; }));
 
     PremiumContentSubScreen* list = listSubscriptions();
     ASSERT_NE(list, nullptr);
@@ -198,7 +198,7 @@ TEST_F(PremiumScreens, BackFromUnsubscribeAsksForTheListAgain)
     ASSERT_TRUE(reaches(SCREEN_PREMIUM_PURCHASE_UNSUB));
     press(plat::VK_F1); // "Back"
     ASSERT_TRUE(reaches(SCREEN_PREMIUM_CONTENT_SUB));
-    ASSERT_TRUE(pumpUntil(serviceIdle));
+    ASSERT_TRUE(waitFor(serviceIdle));
     EXPECT_EQ(received("enumSubscriptionsRequest"), asked + 1);
     EXPECT_EQ(screenAs<PremiumContentSubScreen>()->getSubscriptionItems().size(), 1u);
 }

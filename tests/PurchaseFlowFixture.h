@@ -69,18 +69,6 @@ protected:
         static Screen* make() { return new Probe(); }
     };
 
-    // Dispatches messages, moving the virtual clock on, until the condition holds or 20 s pass.
-    bool pumpUntil(const std::function<bool()>& done)
-    {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > deadline)
-                return false;
-            settle(10);
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return true;
-    }
     static bool serviceIdle()
     {
         const KeloService* client = KeloService::getInstance();
@@ -94,24 +82,24 @@ protected:
         signedIn = false;
         ASSERT_TRUE(KeloService::Startup("", "15555550100", true, [](void*) { signedIn = true; }, nullptr,
                                          [](void*) {}, &signInError));
-        ASSERT_TRUE(pumpUntil([] { return signedIn; })) << signInError.errorText;
+        ASSERT_TRUE(waitFor([] { return signedIn; })) << signInError.errorText;
         userId = KeloService::getInstance()->getUserId();
         ASSERT_FALSE(userId.empty());
     }
 
     void choosePremiumChannel()
     {
-        ASSERT_TRUE(pumpUntil([] { return Guide::getLineup(0, -1) && Guide::getLineup(30, 0); }));
+        ASSERT_TRUE(waitFor([] { return Guide::getLineup(0, -1) && Guide::getLineup(30, 0); }));
         GuideChannel* cinema = Guide::getLineup(30, 0)->getChannelById(301);
         ASSERT_NE(cinema, nullptr);
         Guide::setCurrentChannel(cinema, true);
-        ASSERT_TRUE(pumpUntil(serviceIdle));
+        ASSERT_TRUE(waitFor(serviceIdle));
     }
 
     ScreenType currentType() const { return screen() ? screen()->screenType : SCREEN_NONE; }
     bool reaches(ScreenType type)
     {
-        return pumpUntil([this, type] { return currentType() == type; });
+        return waitFor([this, type] { return currentType() == type; });
     }
     // Requests of that element the service received.
     size_t received(const std::string& element) const
@@ -126,7 +114,7 @@ protected:
     bool logged(const std::string& name, const std::string& value)
     {
         (void)KeloService::sendLogs();
-        return pumpUntil([&] {
+        return waitFor([&] {
             for (const auto& r : service->received())
                 if (r.body.find("name=\"" + name + "\"") != std::string::npos &&
                     r.body.find("value=\"" + value + "\"") != std::string::npos)
@@ -142,7 +130,7 @@ protected:
     // Gives the service a fault command for the next batch, once nothing else is under way.
     void fault(const std::string& command)
     {
-        ASSERT_TRUE(pumpUntil(serviceIdle));
+        ASSERT_TRUE(waitFor(serviceIdle));
         std::string error;
         ASSERT_TRUE(service->command(command, error)) << error;
     }
@@ -163,7 +151,7 @@ protected:
         auto* list = screenAs<PremiumContentSubScreen>();
         EXPECT_NE(list, nullptr);
         if (list) {
-            EXPECT_TRUE(pumpUntil(
+            EXPECT_TRUE(waitFor(
                 [list] { return list->getRequestStatus() == PremiumContentSubScreen::REQUEST_ANSWERED; }));
         }
         settle();

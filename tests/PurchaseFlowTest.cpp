@@ -31,9 +31,9 @@ TEST_F(PurchaseFlow, BuysThePackageFetchesTheChannelAndDonePlaysIt)
 
     // The bought channel's details are asked for again, now with its address; its line-up is
     // asked for again at its next use.
-    ASSERT_TRUE(pumpUntil(serviceIdle));
+    ASSERT_TRUE(waitFor(serviceIdle));
     EXPECT_GT(received("lineupDetailRequest"), detailsBefore);
-    ASSERT_TRUE(pumpUntil([] { return !Guide::getLineup(30, 0)->getChannelById(301)->url.empty(); }));
+    ASSERT_TRUE(waitFor([] { return !Guide::getLineup(30, 0)->getChannelById(301)->url.empty(); }));
 
     press(plat::VK_F1); // "Done"
     ASSERT_TRUE(reaches(SCREEN_STREAMING));
@@ -139,7 +139,7 @@ TEST_F(PurchaseFlow, ADoublePressSendsOneRequest)
     plat::injectKeyPress(plat::VK_RETURN);
     settle(60);
     ASSERT_TRUE(reaches(SCREEN_PREMIUM_PURCHASE_CONFIRM));
-    ASSERT_TRUE(pumpUntil(serviceIdle));
+    ASSERT_TRUE(waitFor(serviceIdle));
     EXPECT_EQ(received("subscribeRequest"), 1u);
 }
 

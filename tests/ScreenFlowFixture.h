@@ -60,18 +60,6 @@ struct ScreenFlowFixture : ScreenFixture {
         ASSERT_TRUE(service->command(commands, error)) << error;
     }
 
-    // Dispatches and moves the client's clock on until the condition holds or 20 s pass.
-    bool waitFor(const std::function<bool()>& done)
-    {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > deadline)
-                return false;
-            settle(10);
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return true;
-    }
     // The request elements that reached the service, in order.
     std::vector<std::string> requests() const
     {

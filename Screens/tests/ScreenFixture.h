@@ -27,10 +27,13 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
+#include <thread>
 #include <unistd.h>
 
 // A stand-in for the streaming screen: it takes over the channel record it is sent, as the
@@ -174,6 +177,18 @@ struct ScreenFixture : ::testing::Test {
         plat::pumpUntilIdle();
         clock.advance(ms);
         plat::pumpUntilIdle();
+    }
+    // Dispatches and moves the client's clock on until the condition holds or 20 s pass.
+    bool waitFor(const std::function<bool()>& done)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (!done()) {
+            if (std::chrono::steady_clock::now() > deadline)
+                return false;
+            settle(10);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return true;
     }
     // A press and release, then the 50 ms of a soft-key item or button callback.
     void press(unsigned key)
