@@ -60,6 +60,18 @@ struct ScreenFlowFixture : ScreenFixture {
         ASSERT_TRUE(service->command(commands, error)) << error;
     }
 
+    // The client's clock moves with the real one, as the media engine's does.
+    bool waitReal(const std::function<bool()>& done, std::chrono::seconds limit = std::chrono::seconds(30))
+    {
+        const auto deadline = std::chrono::steady_clock::now() + limit;
+        while (!done()) {
+            if (std::chrono::steady_clock::now() > deadline)
+                return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            settle(10);
+        }
+        return true;
+    }
     // The request elements that reached the service, in order.
     std::vector<std::string> requests() const
     {

@@ -49,18 +49,6 @@ struct StreamingFlow : ScreenFlowFixture {
         std::string why;
         ASSERT_TRUE(plat::selectMediaEngine(plat::MediaEngine::Real, &why)) << why;
     }
-    // The client's clock moves with the real one, as the media engine's does.
-    bool waitReal(const std::function<bool()>& done, std::chrono::seconds limit = std::chrono::seconds(30))
-    {
-        const auto deadline = std::chrono::steady_clock::now() + limit;
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > deadline)
-                return false;
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-            settle(10);
-        }
-        return true;
-    }
     // The root line-up's rows carry no programmes, so the grid never asks for their details: the
     // selected channel's address is fetched with a detail request of its line-up.
     bool fetchAddress(GuideView& view)
