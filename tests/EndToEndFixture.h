@@ -1,0 +1,136 @@
+#pragma once
+
+// The whole client as a user meets it: the real streaming screen and media engine against the
+// test service, driven by keys alone, each step's frame kept in the build tree.
+#include "ScreenFlowFixture.h"
+
+#include "GuideChannel.h"
+#include "GuideView.h"
+#include "ListBox.h"
+#include "MediaServer.h"
+#include "Network.h"
+#include "PlayerEngine.h"
+#include "StreamingScreen.h"
+#include "TestCertificates.h"
+
+#include "plat/Http.h"
+#include "plat/MediaPlayer.h"
+#include "plat/Png.h"
+#include "plat/Presentation.h"
+
+#include <set>
+
+struct DisplaySize {
+    int width;
+    int height;
+    std::string name() const { return std::to_string(width) + "x" + std::to_string(height); }
+};
+inline constexpr DisplaySize displaySizes[] = {{240, 320}, {240, 240}, {320, 240}, {320, 320}};
+
+struct EndToEndFixture : ScreenFlowFixture {
+    void SetUp() override
+    {
+        ScreenFlowFixture::SetUp();
+        ScreenManager::setConstructor(SCREEN_STREAMING, StreamingScreen::make); // the real one
+    }
+    void TearDown() override
+    {
+        ScreenFlowFixture::TearDown();
+        plat::HttpSession::setCertificateAuthorities("");
+        (void)plat::selectMediaEngine(plat::MediaEngine::Simulated);
+        std::filesystem::remove_all(root.string() + "-certs");
+    }
+    // The service over TLS on the one port the client speaks TLS to, with its media.
+    void startSecureService()
+    {
+        std::string error;
+        auto certificates = kelosvc::makeTestCertificates(root.string() + "-certs", error);
+        ASSERT_TRUE(certificates) << error;
+        plat::HttpSession::setCertificateAuthorities(certificates->authority.string());
+        kelosvc::Options options;
+        options.fixtures = fixtures;
+        options.port = Network::SECURE_PORT;
+        options.certFile = certificates->localhostCert.string();
+        options.keyFile = certificates->localhostKey.string();
+        options.mediaDir = std::filesystem::path(ZORVETTA_BINARY_DIR) / "test-media";
+        service = std::make_unique<kelosvc::Service>(options);
+        ASSERT_TRUE(service->start(error)) << error << " (is another test service on the secure port?)";
+        host = "localhost:" + std::to_string(Network::SECURE_PORT);
+    }
+
+    void startClient(const DisplaySize& size, const std::map<std::string, std::string>& settings)
+    {
+        start(size.width, size.height, settings);
+        std::string why;
+        ASSERT_TRUE(plat::selectMediaEngine(plat::MediaEngine::Real, &why)) << why;
+    }
+    bool onScreen(ScreenType type) const { return Utils::getCurrentScreen() == type && screen(); }
+    static std::string playing()
+    {
+        PlayerEngine* engine = PlayerEngine::instance();
+        return engine ? engine->getCurrentAddress() : std::string();
+    }
+    bool picturesFlow()
+    {
+        PlayerEngine* engine = PlayerEngine::instance();
+        if (!engine || !engine->mediaPlayer() || !waitReal([engine] { return engine->isPlayedOk(); }))
+            return false;
+        const uint64_t before = engine->mediaPlayer()->framesDrawn();
+        return waitReal([engine, before] { return engine->mediaPlayer()->framesDrawn() >= before + 5; });
+    }
+    // Keeps the frame of a step as size-NN-name.png; the composed frame for pixel checks.
+    plat::Surface step(const DisplaySize& size, const std::string& name)
+    {
+        settle(100);
+        plat::Surface frame = plat::composeFrame();
+        std::filesystem::path dir = std::filesystem::path(ZORVETTA_BINARY_DIR) / "test-frames" / "end-to-end";
+        std::filesystem::create_directories(dir);
+        char number[8];
+        std::snprintf(number, sizeof number, "%02d", ++steps);
+        EXPECT_EQ(plat::writePngFile((dir / (size.name() + "-" + number + "-" + name + ".png")).string(), frame), "");
+        return frame;
+    }
+    // The colour bars of the test pattern: many colours, little black.
+    static bool testPattern(const plat::Surface& frame, plat::WindowRect area)
+    {
+        std::set<uint32_t> colours;
+        size_t lit = 0, all = 0;
+        for (int y = std::max(area.top, 0); y < std::min(area.bottom, frame.height); ++y)
+            for (int x = std::max(area.left, 0); x < std::min(area.right, frame.width); ++x, ++all) {
+                const uint32_t pixel = frame.row(y)[x] & 0xFFFFFFu;
+                colours.insert(pixel & 0xF0F0F0u);
+                lit += pixel != 0;
+            }
+        return colours.size() >= 6 && all > 0 && static_cast<double>(lit) / static_cast<double>(all) > 0.6;
+    }
+    // Distinct colours in a band of the frame: a screen that drew something, not an empty fill.
+    static size_t coloursIn(const plat::Surface& frame, int top, int bottom)
+    {
+        std::set<uint32_t> colours;
+        for (int y = std::max(top, 0); y < std::min(bottom, frame.height); ++y)
+            for (int x = 0; x < frame.width; ++x)
+                colours.insert(frame.row(y)[x] & 0xFFFFFFu);
+        return colours.size();
+    }
+    plat::WindowRect videoRect() const { return plat::windowRect(PlayerEngine::instance()->getVideoWindow()); }
+    std::string selectedName()
+    {
+        auto* view = control<GuideView>("view");
+        GuideChannel* selected = view ? view->getSelectedChannel() : nullptr;
+        return selected ? selected->name : std::string();
+    }
+    void pressTimes(unsigned key, int times)
+    {
+        for (int i = 0; i < times; ++i)
+            press(key);
+    }
+    void expectNoBoxes(const DisplaySize& size)
+    {
+        for (size_t i = boxesSeen; i < boxes.records().size(); ++i)
+            ADD_FAILURE() << size.name() << ": " << boxes.records()[i].caption << ": " << boxes.records()[i].text;
+        boxesSeen = boxes.records().size();
+    }
+
+    int steps = 0;
+    size_t boxesSeen = 0;
+};
