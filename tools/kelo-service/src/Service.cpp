@@ -177,6 +177,13 @@ bool Service::start(std::string& error) {
         return false;
     }
     server_->set_keep_alive_timeout(options_.keepAliveSeconds);
+    // The library's default shares the port with any other server that bound it (SO_REUSEPORT),
+    // so that two services on one fixed port would each get part of the requests; a port in use
+    // must make start fail instead.
+    server_->set_socket_options([](socket_t sock) {
+        int yes = 1;
+        (void)setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+    });
     // Answers go out in more than one write; without this each would wait for the peer's ack.
     server_->set_tcp_nodelay(true);
     routes();

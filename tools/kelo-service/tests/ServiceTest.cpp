@@ -99,6 +99,15 @@ TEST(Service, ServesLoopbackOnlyAndSaysWhyItCannotStart)
     std::string error;
     EXPECT_FALSE(service.start(error));
     EXPECT_NE(error.find("/nonexistent"), std::string::npos);
+
+    // A port that a running service holds is not shared with a second one.
+    kelosvc::Service first(options());
+    ASSERT_TRUE(first.start(error)) << error;
+    o = options();
+    o.port = first.port();
+    kelosvc::Service second(o);
+    EXPECT_FALSE(second.start(error)) << "port " << o.port;
+    EXPECT_NE(error.find("cannot listen"), std::string::npos) << error;
 }
 
 } // namespace
