@@ -31,7 +31,7 @@ struct SizeRules {
     Spot zone;
     Spot playerFullscreen;
     Spot zoneFullscreen;
-    // Applies the mute flag and the prompt, and closes the mini guide on a new stream.
+    // Shows the prompt and closes the mini guide on a new stream.
     bool mirrorsScreen = false;
     // Shows the zone when made current (else hides it, keeping it visible).
     bool showsZone = false;
@@ -206,8 +206,7 @@ int StreamingScreenLayout::render(plat::DeviceContext* hdc, unsigned long mask)
                              : container->renderControl(name, spot.x, spot.y, hdc, mask, delay);
     };
     getChannelInfo();
-    if (rules.mirrorsScreen)
-        setPlayerMuteState();
+    setPlayerMuteState(); // at every size: "Mute" silences the 240x240 player too
     int delay = draw("player", fullscreen ? rules.playerFullscreen : rules.player, 0);
     if (delay < 0)
         return -1;

@@ -140,6 +140,20 @@ TEST_F(Streaming, MuteIsKeptFromOneVisitToTheNextButNotStored)
     EXPECT_FALSE(streaming()->isMuted()) << "a new run starts with the sound on";
 }
 
+TEST_F(Streaming, MuteSilencesThePlayerAtEverySize)
+{
+    for (const auto& [width, height] : {std::pair{240, 320}, {240, 240}, {320, 240}, {320, 320}}) {
+        SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
+        stop();
+        begin(width, height);
+        watch(live());
+        choose("Mute");
+        EXPECT_TRUE(plat::SimulatedMedia::lastMute());
+        choose("Mute"); // "Unmute"
+        EXPECT_FALSE(plat::SimulatedMedia::lastMute());
+    }
+}
+
 TEST_F(Streaming, VolumeStepsStopAtTheirLimitsWithoutTouchingTheMute)
 {
     begin(240, 320, {{"Volume", "80"}});
