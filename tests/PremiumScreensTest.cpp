@@ -45,7 +45,6 @@ protected:
 };
 
 // Each screen pictured at each size, the subscriptions screen with its options menu open too.
-// The confirmation screen has no 240x240 layout: there its soft key still leads on.
 TEST_P(PremiumSheet, EveryScreenShowsItsContent)
 {
     show(SCREEN_PREMIUM_PURCHASE);
@@ -55,13 +54,9 @@ TEST_P(PremiumSheet, EveryScreenShowsItsContent)
     press(plat::VK_RETURN);
     ASSERT_TRUE(reaches(SCREEN_PREMIUM_PURCHASE_CONFIRM));
     settle();
-    const bool square = GetParam().orientation == ORIENTATION_SQUARE;
-    EXPECT_EQ(screen()->getLayoutSlot(GetParam().orientation) == nullptr, square);
+    drewItsLayout();
+    EXPECT_EQ(control<TextBox>("text")->getText(), "You have successfully subscribed to Movie Pack.");
     keepFrame(frame("confirmation"));
-    if (square) {
-        press(plat::VK_F1); // "Done": the bought channel has no address yet or plays
-        EXPECT_TRUE(waitFor([this] { return currentType() != SCREEN_PREMIUM_PURCHASE_CONFIRM; }));
-    }
 
     show(SCREEN_PREMIUM_PURCHASE_UNSUB,
          reinterpret_cast<long>(new SubscriptionItem(MOVIES, "Movie Pack", "Two film channels, day and night.")));

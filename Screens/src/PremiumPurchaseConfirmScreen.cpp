@@ -90,6 +90,6 @@ void PremiumPurchaseConfirmScreen::onDone(void* screen)
 
 Layout* PremiumPurchaseConfirmScreen::createLayout(OrientationType orientation)
 {
-    return makeLayoutFor<PremiumPurchaseConfirmScreen240x320Layout, void, PremiumPurchaseConfirmScreen320x240Layout,
-                         PremiumPurchaseConfirmScreen320x320Layout>(orientation);
+    return makeLayoutFor<PremiumPurchaseConfirmScreen240x320Layout, PremiumPurchaseConfirmScreen240x240Layout,
+                         PremiumPurchaseConfirmScreen320x240Layout, PremiumPurchaseConfirmScreen320x320Layout>(orientation);
 }
