@@ -40,6 +40,8 @@ protected:
                 probed.push_back({type, ScreenManager::setConstructor(type, Probe::make)});
         const auto [width, height] = display();
         start(width, height);
+        installClockFunctions(); // as the program does: records and requests carry the time
+        startEpoch = plat::epochSeconds();
         KeloService::getInstance()->initNetwork(service->hostAndPort());
         // Events reach the service client only while a screen is current: one that asks for nothing.
         show(SCREEN_PREMIUM_PURCHASE_CONFIRM);
@@ -114,13 +116,28 @@ protected:
     bool logged(const std::string& name, const std::string& value)
     {
         (void)KeloService::sendLogs();
+        return waitFor([&] { return sent(name, value); });
+    }
+    // Whether a batch carried a purchase record of that name whose value is the network field
+    // (which holds the epoch time of the answer, as the purchase screens log it: a second since
+    // the start) followed by the rest.
+    bool loggedPurchase(const std::string& name, const std::string& rest)
+    {
+        (void)KeloService::sendLogs();
         return waitFor([&] {
-            for (const auto& r : service->received())
-                if (r.body.find("name=\"" + name + "\"") != std::string::npos &&
-                    r.body.find("value=\"" + value + "\"") != std::string::npos)
+            for (int64_t t = startEpoch; t <= plat::epochSeconds(); ++t)
+                if (sent(name, "'network=" + std::to_string(t) + rest))
                     return true;
             return false;
         });
+    }
+    bool sent(const std::string& name, const std::string& value) const
+    {
+        for (const auto& r : service->received())
+            if (r.body.find("name=\"" + name + "\"") != std::string::npos &&
+                r.body.find("value=\"" + value + "\"") != std::string::npos)
+                return true;
+        return false;
     }
     std::string confirmation() const
     {
@@ -161,6 +178,7 @@ protected:
     std::unique_ptr<kelosvc::Service> service;
     std::vector<std::pair<ScreenType, ScreenManager::Constructor>> probed;
     VendingError signInError;
+    int64_t startEpoch = 0;
     std::string userId;
 };
 

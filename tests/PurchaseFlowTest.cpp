@@ -41,7 +41,7 @@ TEST_F(PurchaseFlow, BuysThePackageFetchesTheChannelAndDonePlaysIt)
 
     EXPECT_TRUE(logged("screen.show", "name=Premium Purchase, description=[package=zv.premium.movies,subscription=Two "
                                       "film channels, day and night.]"));
-    EXPECT_TRUE(logged("subscribe.success", "'network=0,response='Success'"));
+    EXPECT_TRUE(loggedPurchase("subscribe.success", ",response='Success'"));
 }
 
 TEST_F(PurchaseFlow, CancelsThePackageAndTheNextVisitNoLongerListsIt)
@@ -75,7 +75,7 @@ TEST_F(PurchaseFlow, CancelsThePackageAndTheNextVisitNoLongerListsIt)
     ASSERT_NE(list, nullptr);
     EXPECT_TRUE(list->getSubscriptionItems().empty());
     EXPECT_EQ(list->getScreenText(), "You do not have additional subscriptions at this time.");
-    EXPECT_TRUE(logged("unsubscribe.success", "'network=0,response='Success'"));
+    EXPECT_TRUE(loggedPurchase("unsubscribe.success", ",response='Success'"));
 }
 
 struct Refusal {
@@ -106,7 +106,7 @@ TEST_F(PurchaseFlow, ThePurchaseScreenShowsEachRefusalOfTheService)
     }
     EXPECT_NE(PurchaseErrorText::forSubscribe(703).find("Quorin Service"), std::string::npos);
     EXPECT_TRUE(service->subscriptions(userId).empty());
-    EXPECT_TRUE(logged("subscribe.exception", "'network=0,response='Exception',excep=,try=0"));
+    EXPECT_TRUE(loggedPurchase("subscribe.exception", ",response='Exception',excep=,try=0"));
 }
 
 TEST_F(PurchaseFlow, TheUnsubscribeScreenShowsEachRefusalOfTheService)
@@ -127,7 +127,7 @@ TEST_F(PurchaseFlow, TheUnsubscribeScreenShowsEachRefusalOfTheService)
         EXPECT_EQ(confirmation(), r.text);
     }
     EXPECT_EQ(service->subscriptions(userId), std::vector<std::string>{MOVIES}) << "nothing was cancelled";
-    EXPECT_TRUE(logged("unsubscribe.exception", "'network=0,response='exception',excep=,try=0"));
+    EXPECT_TRUE(loggedPurchase("unsubscribe.exception", ",response='exception',excep=,try=0"));
 }
 
 TEST_F(PurchaseFlow, ADoublePressSendsOneRequest)
