@@ -5,6 +5,7 @@
 #include "ScreenFlowFixture.h"
 
 #include "GuideChannel.h"
+#include "Softkey.h"
 #include "GuideView.h"
 #include "ListBox.h"
 #include "MediaServer.h"
@@ -18,7 +19,12 @@
 #include "plat/Png.h"
 #include "plat/Presentation.h"
 
+#include <algorithm>
 #include <set>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 struct DisplaySize {
     int width;
@@ -32,6 +38,7 @@ struct EndToEndFixture : ScreenFlowFixture {
     {
         ScreenFlowFixture::SetUp();
         ScreenManager::setConstructor(SCREEN_STREAMING, StreamingScreen::make); // the real one
+        clock.setEpochSeconds(walkEpoch);
     }
     void TearDown() override
     {
@@ -39,10 +46,18 @@ struct EndToEndFixture : ScreenFlowFixture {
         plat::HttpSession::setCertificateAuthorities("");
         (void)plat::selectMediaEngine(plat::MediaEngine::Simulated);
         std::filesystem::remove_all(root.string() + "-certs");
+        if (portLock >= 0)
+            ::close(portLock); // lets the next walk have the port
+        portLock = -1;
     }
-    // The service over TLS on the one port the client speaks TLS to, with its media.
+    // The service over TLS on the one port the client speaks TLS to, with its media. Walks run as
+    // tests of their own, perhaps at the same time: each waits for the port's lock file first.
     void startSecureService()
     {
+        const auto lockFile = std::filesystem::temp_directory_path() / "zorvetta-secure-port.lock";
+        portLock = ::open(lockFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+        ASSERT_GE(portLock, 0) << lockFile;
+        ASSERT_EQ(::flock(portLock, LOCK_EX), 0) << lockFile;
         std::string error;
         auto certificates = kelosvc::makeTestCertificates(root.string() + "-certs", error);
         ASSERT_TRUE(certificates) << error;
@@ -53,14 +68,18 @@ struct EndToEndFixture : ScreenFlowFixture {
         options.certFile = certificates->localhostCert.string();
         options.keyFile = certificates->localhostKey.string();
         options.mediaDir = std::filesystem::path(ZORVETTA_BINARY_DIR) / "test-media";
+        options.epoch = walkEpoch;
         service = std::make_unique<kelosvc::Service>(options);
         ASSERT_TRUE(service->start(error)) << error << " (is another test service on the secure port?)";
         host = "localhost:" + std::to_string(Network::SECURE_PORT);
     }
 
+    // The client with the program's clock functions on the walk's clock, which starts on the
+    // service's evening, so that the guide shows its hours and asks for their programmes.
     void startClient(const DisplaySize& size, const std::map<std::string, std::string>& settings)
     {
         start(size.width, size.height, settings);
+        installClockFunctions();
         std::string why;
         ASSERT_TRUE(plat::selectMediaEngine(plat::MediaEngine::Real, &why)) << why;
     }
@@ -131,6 +150,42 @@ struct EndToEndFixture : ScreenFlowFixture {
         boxesSeen = boxes.records().size();
     }
 
+    // A fixture file of the service's copy, written before the service starts.
+    void writeFixture(const std::string& file, const std::string& text)
+    {
+        std::ofstream(fixtures / file) << text;
+    }
+    // Replaces a text in a fixture file of the service's copy.
+    void editFixture(const std::string& file, const std::string& from, const std::string& to)
+    {
+        std::ifstream in(fixtures / file);
+        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const size_t at = text.find(from);
+        ASSERT_NE(at, std::string::npos) << file << ": " << from;
+        writeFixture(file, text.replace(at, from.size(), to));
+    }
+    // Opens the right soft key's menu and chooses the item added with that label by the arrow keys.
+    void chooseOption(const std::string& label)
+    {
+        Softkey* keys = screen() ? screen()->softkey : nullptr;
+        ASSERT_NE(keys, nullptr);
+        const auto& items = keys->getRightItems();
+        const auto item = std::find_if(items.begin(), items.end(), [&label](const auto& i) { return i->label == label; });
+        ASSERT_NE(item, items.end()) << label;
+        press(plat::VK_F2);
+        pressTimes(plat::VK_DOWN, static_cast<int>(item - items.begin()));
+        press(plat::VK_RETURN);
+    }
+    bool hasOption(const std::string& label) const
+    {
+        Softkey* keys = screen() ? screen()->softkey : nullptr;
+        return keys && std::any_of(keys->getRightItems().begin(), keys->getRightItems().end(),
+                                   [&label](const auto& i) { return i->label == label; });
+    }
+
+    // 2024-06-15 19:30 UTC: the service's clock and the client's, so the guide's programmes cover it.
+    static constexpr int64_t walkEpoch = 1718479800;
     int steps = 0;
     size_t boxesSeen = 0;
+    int portLock = -1;
 };

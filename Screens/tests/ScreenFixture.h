@@ -130,6 +130,7 @@ struct ScreenFixture : ::testing::Test {
         plat::resetWindowing();
         Utils::setEpoch(nullptr);
         Utils::setSystime(nullptr);
+        Utils::fullscreenSupport = FULLSCREEN_UNKNOWN; // the next start may be on another display
         plat::useClock(nullptr);
     }
     // The program's two clock functions, on the test's virtual clock (a test that shows times

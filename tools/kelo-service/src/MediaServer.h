@@ -19,7 +19,7 @@ namespace kelosvc {
 class MediaServer {
 public:
     // The clips made at start.
-    static constexpr const char* clipNames[] = {"welcome.ogv"};
+    static constexpr const char* clipNames[] = {"welcome.ogv", "preview.ogv"};
     static constexpr int clipSeconds = 3;
     static constexpr int clipFramesPerSecond = 15;
     static constexpr int clipWidth = 160;
