@@ -177,6 +177,9 @@ bool Service::start(std::string& error) {
         return false;
     }
     server_->set_keep_alive_timeout(options_.keepAliveSeconds);
+    if (const size_t workers = options_.workers; workers > 0) {
+        server_->new_task_queue = [workers] { return new httplib::ThreadPool(workers); };
+    }
     // Answers go out in more than one write; without this each would wait for the peer's ack.
     server_->set_tcp_nodelay(true);
     routes();
@@ -344,6 +347,11 @@ void Service::reset() {
     std::lock_guard guard(lock_);
     received_.clear();
     arrivals_ = 0;
+}
+
+void Service::forgetReceived() {
+    std::lock_guard guard(lock_);
+    received_.clear();
 }
 
 std::vector<Received> Service::received() const {
