@@ -4,7 +4,7 @@
 // first simulated minute and at the end; the run fails when the end exceeds the first minute by
 // more than the margin.
 //
-// The first reading is taken at the end of the first walk (a little after the first minute), which
+// The first reading is taken at the end of the first walk (two minutes in, the sign-up included), which
 // holds one of every step, so that every cache and pool is warm: the glyph and image caches, the
 // BlockPool pages of the XML binding (kept at the largest answer seen, never given back), one malloc
 // arena per thread that allocates (kept at its peak), and the programmes of the hours the grid
