@@ -4,13 +4,14 @@
 // first simulated minute and at the end; the run fails when the end exceeds the first minute by
 // more than the margin.
 //
-// The first reading is taken at the end of the first walk (two minutes in, the sign-up included), which
-// holds one of every step, so that every cache and pool is warm: the glyph and image caches, the
-// BlockPool pages of the XML binding (kept at the largest answer seen, never given back), one malloc
-// arena per thread that allocates (kept at its peak), and the programmes of the hours the grid
-// shows later. The margin, 2 MB (5 % of the 40 MB the client and the service take): what still
-// grows after that is the guide's programmes of hours that come into view as the clock moves on
-// (about 0.3 MB in the hour); a record kept per request, key or stream would pass it.
+// The first reading is taken at the end of the first walk (two minutes in, the sign-up included),
+// which holds one of every step, so that every cache and pool is warm: the glyph and image caches,
+// the BlockPool pages of the XML binding (kept at the largest answer seen, never given back), one
+// malloc arena per thread that allocates (kept at its peak), and the programmes of the hours the
+// grid shows later. The margin, 2 MB (5 % of the 40 MB the client and the service take): what still
+// grows after that is the guide's programmes of hours and rows that first come into view later
+// (about 0.4 MB, none after the first forty minutes). A few hundred bytes kept per key or per stream
+// would pass it; the live heap, printed beside, shows smaller growth to the kilobyte.
 #include "App.h"
 #include "DeviceInstaller.h"
 #include "Events.h"
