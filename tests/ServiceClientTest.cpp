@@ -228,7 +228,7 @@ class ServiceClientRefusals : public ServiceClientFixture,
 TEST_P(ServiceClientRefusals, FailEveryRequestOfTheBatchOnceAndKeepServing)
 {
     client()->setUserId("U1");
-    fault("slow 200");
+    fault("slow 500");
     ASSERT_TRUE(queueBreakTimer("first"));
     ASSERT_TRUE(pumpUntil([this] { return service->arrivals() == 1; }));
     ASSERT_TRUE(queueUpgrade("a"));
