@@ -34,10 +34,12 @@ CURLSH* HttpConnections::shareAt(int64_t nowMs) {
         return share_;
     }
     // libcurl would pick any idle connection of the cache, the stale one too: the whole cache
-    // goes. It fails only while a transfer still uses it, which one exchange at a time rules out.
-    if (curl_share_cleanup(share_) == CURLSHE_OK) {
-        share_ = makeShare();
+    // goes. That fails only while a transfer still uses it, which one exchange at a time rules
+    // out; this transfer would then go on a connection of its own.
+    if (curl_share_cleanup(share_) != CURLSHE_OK) {
+        return nullptr;
     }
+    share_ = makeShare();
     lastEnd_.reset();
     return share_;
 }

@@ -20,8 +20,8 @@ public:
     ~HttpConnections();
 
     // The cache for a transfer that starts at nowMs: the kept one while its connections have
-    // been idle for less than HttpSession::kKeptIdleMs, otherwise a fresh one. Null when libcurl
-    // could not make it; the session then keeps no connection.
+    // been idle for less than HttpSession::kKeptIdleMs, otherwise a fresh one. Null when there is
+    // none to use; the transfer then keeps no connection.
     [[nodiscard]] CURLSH* shareAt(int64_t nowMs);
     // A transfer of the session ended at atMs: its connection, when kept, is idle from then on.
     void transferEnded(int64_t atMs) { lastEnd_ = atMs; }
