@@ -74,10 +74,6 @@ struct EndToEndFixture : ScreenFlowFixture {
         host = "localhost:" + std::to_string(Network::SECURE_PORT);
     }
 
-<<<<<<< HEAD
-    // The client with the program's clock functions on the walk's clock, which starts on the
-    // service's evening, so that the guide shows its hours and asks for their programmes.
-=======
     // The service over plain HTTP on a free port, with its media.
     void startServiceWithMedia()
     {
@@ -85,12 +81,14 @@ struct EndToEndFixture : ScreenFlowFixture {
         options.fixtures = fixtures;
         options.keepAliveSeconds = 1;
         options.mediaDir = std::filesystem::path(ZORVETTA_BINARY_DIR) / "test-media";
+        options.epoch = walkEpoch;
         service = std::make_unique<kelosvc::Service>(options);
         std::string error;
         ASSERT_TRUE(service->start(error)) << error;
         host = service->hostAndPort();
     }
->>>>>>> main
+    // The client with the program's clock functions on the walk's clock, which starts on the
+    // service's evening, so that the guide shows its hours and asks for their programmes.
     void startClient(const DisplaySize& size, const std::map<std::string, std::string>& settings)
     {
         start(size.width, size.height, settings);
