@@ -410,7 +410,16 @@ void EndToEnd::laterRun(const DisplaySize& size)
     ASSERT_FALSE(batches.empty());
     EXPECT_EQ(batches.front().elements, (std::vector<std::string>{"startSessionRequest", "authorizationRequest"}));
 
-    pressTimes(plat::VK_DOWN, 2); // "Entertainment"
+    // The sign-in's answers in, the menu refilled from the service's: then a bookmark.
+    ASSERT_TRUE(waitReal([] {
+        const KeloService* client = KeloService::getInstance();
+        return client->getQueuedCount() == 0 && client->getInFlightCount() == 0;
+    }));
+    settle(100);
+    list = control<ListBox>("list");
+    for (int i = 0; i < 4 && list->getCurrentItem()->textBox->getText() != "Entertainment"; ++i)
+        press(plat::VK_DOWN);
+    ASSERT_EQ(list->getCurrentItem()->textBox->getText(), "Entertainment");
     press(plat::VK_RETURN);
     ASSERT_TRUE(onScreen(SCREEN_GUIDE));
     EXPECT_NE(selectedName(), "") << "the cached guide, shown at once";
