@@ -69,8 +69,16 @@ struct EndToEndFixture : ScreenFlowFixture {
         options.keyFile = certificates->localhostKey.string();
         options.mediaDir = std::filesystem::path(ZORVETTA_BINARY_DIR) / "test-media";
         options.epoch = walkEpoch;
-        service = std::make_unique<kelosvc::Service>(options);
-        ASSERT_TRUE(service->start(error)) << error << " (is another test service on the secure port?)";
+        // A port just given up may stay held for up to a minute by the connections it served.
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(90);
+        bool started = false;
+        while (!started && std::chrono::steady_clock::now() < deadline) {
+            service = std::make_unique<kelosvc::Service>(options);
+            started = service->start(error);
+            if (!started)
+                std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        }
+        ASSERT_TRUE(started) << error << " (is another test service on the secure port?)";
         host = "localhost:" + std::to_string(Network::SECURE_PORT);
     }
 
