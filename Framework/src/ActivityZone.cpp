@@ -12,6 +12,7 @@
 #include "plat/Messages.h"
 #include "plat/Window.h"
 
+#include <algorithm>
 #include <string>
 
 ActivityZone* ActivityZone::current = nullptr;
@@ -65,8 +66,11 @@ bool ActivityZone::create()
     createWnd();
     hide(false);
     markCurrent();
-    zoneTextBox = dynamic_cast<TextBox*>(Control::createControl(CONTROL_TEXT_BOX, childName("ActivityZoneTextBox"),
-                                                                10, 30, width - 10, 50, parent, nullptr, -1));
+    // The message reaches down to the zone's foot: 50 pixels hold two lines of its font, and the
+    // still-watching question takes three.
+    zoneTextBox = dynamic_cast<TextBox*>(Control::createControl(CONTROL_TEXT_BOX, childName("ActivityZoneTextBox"), 10,
+                                                                30, width - 10, std::max(50, height - 30), parent,
+                                                                nullptr, -1));
     if (!zoneTextBox)
         return false;
     zoneTextBox->setFont("Verdana", 15, 0);
