@@ -84,8 +84,8 @@ private:
     void appendDecimalAttribute(long long value, XmlName name);
     void writeDecimal(long long value, XmlName name);
     // The line feed and indentation where they are due, then "<" and the name; answers the end,
-    // with room for one more byte there.
-    char* openTag(XmlName name);
+    // with room for 1 + after more bytes there.
+    char* openTag(XmlName name, size_t after);
     // A space, the name and '="'.
     void appendAttributeOpen(XmlName name);
     void putByte(char c)

@@ -317,17 +317,17 @@ void AbstractMarshaller::appendIndent()
     }
 }
 
-[[gnu::always_inline]] inline char* AbstractMarshaller::openTag(XmlName name)
+[[gnu::always_inline]] inline char* AbstractMarshaller::openTag(XmlName name, size_t after)
 {
     char* p = nullptr;
     if (depth > 0 && depth < static_cast<int>(IndentWidth)) {
         // The usual case, with the indentation and the tag in one room.
-        p = room(IndentWidth + name.length + 2);
+        p = room(IndentWidth + name.length + 2 + after);
         std::memcpy(p, indentLine, IndentWidth);
         p += 1 + depth;
     } else {
         appendIndent();
-        p = room(name.length + 2);
+        p = room(name.length + 2 + after);
     }
     ++depth;
     *p = '<';
@@ -336,14 +336,14 @@ void AbstractMarshaller::appendIndent()
 
 void AbstractMarshaller::appendStartTag(XmlName name)
 {
-    char* p = openTag(name);
+    char* p = openTag(name, 0);
     *p = '>';
     cursor = p + 1;
 }
 
 void AbstractMarshaller::appendStartTagOpen(XmlName name)
 {
-    cursor = openTag(name);
+    cursor = openTag(name, 0);
 }
 
 void AbstractMarshaller::appendStartTagCloseContinue()
@@ -468,9 +468,11 @@ void AbstractMarshaller::writeString(const char* text, XmlName name)
 
 void AbstractMarshaller::writeDecimal(long long value, XmlName name)
 {
-    appendStartTag(name);
+    // The whole element in one room.
+    char* p = openTag(name, DecimalSize + name.length + 3);
+    *p = '>';
     --depth;
-    char* p = putDecimal(room(DecimalSize + name.length + 3), value);
+    p = putDecimal(p + 1, value);
     cursor = putEndTag(p, name);
 }
 
