@@ -176,6 +176,12 @@ bool Service::start(std::string& error) {
         error = "cannot use the certificate " + options_.certFile + " and key " + options_.keyFile;
         return false;
     }
+    // Address reuse only: the library's default also shares the port (SO_REUSEPORT), which would
+    // let a second service on a fixed port start and take half of the first one's clients.
+    server_->set_socket_options([](socket_t sock) {
+        int yes = 1;
+        (void)setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+    });
     server_->set_keep_alive_timeout(options_.keepAliveSeconds);
     // Answers go out in more than one write; without this each would wait for the peer's ack.
     server_->set_tcp_nodelay(true);

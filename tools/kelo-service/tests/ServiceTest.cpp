@@ -93,6 +93,16 @@ TEST(Service, ServesLoopbackOnlyAndSaysWhyItCannotStart)
         EXPECT_FALSE(service.start(error)) << host;
         EXPECT_FALSE(error.empty());
     }
+    // A second service on a port in use is refused, not given a share of the first one's peers.
+    kelosvc::Service first(options());
+    std::string busy;
+    ASSERT_TRUE(first.start(busy)) << busy;
+    auto again = options();
+    again.port = first.port();
+    kelosvc::Service second(again);
+    EXPECT_FALSE(second.start(busy));
+    EXPECT_NE(busy.find("cannot listen"), std::string::npos) << busy;
+
     auto o = options();
     o.fixtures = "/nonexistent";
     kelosvc::Service service(o);
