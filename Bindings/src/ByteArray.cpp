@@ -24,7 +24,10 @@ void ByteArray::addByte(char byte)
 void ByteArray::addString(const char* text)
 {
     const size_t n = std::strlen(text);
-    setCapacity(static_cast<unsigned>(std::min<size_t>(length + n, UINT_MAX)));
+    if (length + n > UINT_MAX) {
+        throw std::length_error("ByteArray: more than 4 GB");
+    }
+    setCapacity(static_cast<unsigned>(length + n));
     std::memcpy(items.get() + length, text, n);
     length += static_cast<unsigned>(n);
 }
