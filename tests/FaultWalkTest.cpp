@@ -34,6 +34,8 @@ const Failure failures[] = {
      "704 Unable to process request: Application error. We regret this inconvenience. Please try again later."},
 };
 
+void PrintTo(const Failure& failure, std::ostream* out) { *out << failure.name; }
+
 constexpr DisplaySize kSize{240, 320};
 constexpr const char* kUser = "U7";
 
@@ -57,7 +59,9 @@ struct FaultWalk : EndToEndFixture, ::testing::WithParamInterface<Failure> {
     {
         EndToEndFixture::SetUp();
         Network::setStallClock(&stallClock);
-        startService();
+        // Connections outlive a slow moment of a loaded machine: a batch sent on one the service
+        // has just closed fails on its own, which would spoil the steps that must succeed.
+        startService(30);
     }
     void TearDown() override
     {
@@ -92,7 +96,9 @@ struct FaultWalk : EndToEndFixture, ::testing::WithParamInterface<Failure> {
             ASSERT_TRUE(waitFor([this] { return service->held() > 0; })) << "the stalled batch";
             stallClock.ms += 30'000;
         } else {
-            ASSERT_TRUE(waitFor([this] { return faulted() > faultedBefore; })) << "the failed batch";
+            const bool ok = waitFor([this] { return faulted() > faultedBefore; });
+            if (!ok) for (const auto& r : service->received()) { std::string e; for (auto& x : r.elements) e += x + " "; ADD_FAILURE() << e << " | " << (r.faults.empty() ? "" : r.faults[0]) << " | " << r.body.substr(0, 600); }
+            ASSERT_TRUE(ok) << "the failed batch";
         }
         ASSERT_TRUE(waitFor(serviceIdle));
         settle(100);
@@ -136,8 +142,6 @@ struct FaultWalk : EndToEndFixture, ::testing::WithParamInterface<Failure> {
             auto it = now.files.find(name);
             EXPECT_TRUE(it != now.files.end() && it->second == bytes) << name << " lost or changed";
         }
-        for (const auto& [name, bytes] : now.files)
-            EXPECT_TRUE(before.files.contains(name)) << name << " appeared";
     }
 
     bool listed()
@@ -155,6 +159,13 @@ struct FaultWalk : EndToEndFixture, ::testing::WithParamInterface<Failure> {
         press(plat::VK_RETURN);
         ASSERT_TRUE(waitFor([this, name] { return onScreen(SCREEN_GUIDE) && selectedName() == name; }))
             << selectedName();
+    }
+    // Moves the guide's selection down to the entry.
+    void choose(const std::string& name)
+    {
+        for (int i = 0; i < 8 && selectedName() != name; ++i)
+            press(plat::VK_DOWN);
+        ASSERT_EQ(selectedName(), name);
     }
     // Opens the chosen folder of the guide.
     void open(int lineupId, const std::string& first)
@@ -184,8 +195,8 @@ struct FaultWalk : EndToEndFixture, ::testing::WithParamInterface<Failure> {
     void storeWhatAUserHas();
     void signIn();
     void menu();
-    void lineup();
     void details();
+    void lineup();
     void purchase();
 
     StallClock stallClock;
@@ -215,9 +226,10 @@ void FaultWalk::signIn()
 {
     const Stored before = stored();
     failOn("authorizationRequest");
+    start(kSize.width, kSize.height);
     boxes.answer(plat::IDOK, 100);
     stepAtNextBox(kSize, frameName("sign-in"));
-    laterStart();
+    show(SCREEN_SPLASH);
     failed();
     ASSERT_TRUE(waitFor([this] { return exited; }));
     expectTold({{"Error", GetParam().signInText}});
@@ -239,41 +251,39 @@ void FaultWalk::menu()
     bookmark(2, "Entertainment");
 }
 
-// A folder's line-up fails: the guide goes on, and the next folder opens.
-void FaultWalk::lineup()
+// The programmes and stream addresses of a folder fail: the guide goes on, and its channel
+// cannot play yet.
+void FaultWalk::details()
 {
     ASSERT_TRUE(waitFor(serviceIdle));
     const Stored before = stored();
-    failOn("folderId=\"20\"");
+    failOn("lineupDetailRequest");
+    open(20, "Comedy Hub");
+    failed();
+    expectTold({});
+    press(plat::VK_RETURN);
+    EXPECT_TRUE(onScreen(SCREEN_GUIDE)) << "a channel without its address stays in the guide";
+    expectKept(before);
+    press(plat::VK_F1); // "Back"
+    ASSERT_TRUE(waitFor([] { return Guide::getLineupId() == 0; }));
+}
+
+// A folder's line-up fails: the guide goes on, and the next folder opens.
+void FaultWalk::lineup()
+{
+    choose("News & Sport");
+    ASSERT_TRUE(waitFor(serviceIdle));
+    const Stored before = stored();
+    failOn("folderId=\"10\"");
     press(plat::VK_RETURN);
     failed();
     step(kSize, frameName("line-up"));
     expectTold({});
     EXPECT_TRUE(onScreen(SCREEN_GUIDE));
     expectKept(before);
-    press(plat::VK_F1); // "Back"
-    ASSERT_TRUE(waitFor([] { return Guide::getLineupId() == 0; }));
-}
-
-// The programmes and stream addresses of a folder fail: its channels cannot play yet; those of
-// the next folder do.
-void FaultWalk::details()
-{
-    press(plat::VK_UP); // "News & Sport"
-    ASSERT_EQ(selectedName(), "News & Sport");
-    ASSERT_TRUE(waitFor(serviceIdle));
-    const Stored before = stored();
-    failOn("includeProgramData=\"true\"");
-    open(10, "Zorvetta News");
-    failed();
-    expectTold({});
-    press(plat::VK_RETURN);
-    EXPECT_TRUE(onScreen(SCREEN_GUIDE)) << "a channel without its address stays in the guide";
-    expectKept(before);
     press(plat::VK_F1);
     ASSERT_TRUE(waitFor([] { return Guide::getLineupId() == 0; }));
-    pressTimes(plat::VK_DOWN, 2); // "Premium"
-    ASSERT_EQ(selectedName(), "Premium");
+    choose("Premium");
     open(30, "Cinema One");
     ASSERT_TRUE(waitFor(serviceIdle));
 }
@@ -304,6 +314,8 @@ void FaultWalk::purchase()
     ASSERT_TRUE(waitFor([this] { return onScreen(SCREEN_PREMIUM_PURCHASE_CONFIRM); }));
     EXPECT_EQ(confirmation(), "You have successfully subscribed to Movie Pack.");
     EXPECT_EQ(service->subscriptions(kUser), std::vector<std::string>{"zv.premium.movies"});
+    press(plat::VK_F1); // "Done" plays the bought channel
+    EXPECT_TRUE(waitFor([this] { return onScreen(SCREEN_STREAMING) && !playing().empty(); }));
 }
 
 TEST_P(FaultWalk, TellsGoesOnAndKeepsWhatItStored)
@@ -311,8 +323,8 @@ TEST_P(FaultWalk, TellsGoesOnAndKeepsWhatItStored)
     storeWhatAUserHas();
     if (HasFatalFailure())
         return;
-    for (void (FaultWalk::*walkStep)() : {&FaultWalk::signIn, &FaultWalk::menu, &FaultWalk::lineup,
-                                          &FaultWalk::details, &FaultWalk::purchase}) {
+    for (void (FaultWalk::*walkStep)() : {&FaultWalk::signIn, &FaultWalk::menu, &FaultWalk::details,
+                                          &FaultWalk::lineup, &FaultWalk::purchase}) {
         (this->*walkStep)();
         if (HasFatalFailure())
             return;

@@ -44,11 +44,11 @@ struct ScreenFlowFixture : ScreenFixture {
     {
         std::ofstream(fixtures / "answers" / name) << xml;
     }
-    void startService()
+    void startService(int keepAliveSeconds = 1)
     {
         kelosvc::Options options;
         options.fixtures = fixtures;
-        options.keepAliveSeconds = 1;
+        options.keepAliveSeconds = keepAliveSeconds;
         service = std::make_unique<kelosvc::Service>(options);
         std::string error;
         ASSERT_TRUE(service->start(error)) << error;
