@@ -96,9 +96,7 @@ struct FaultWalk : EndToEndFixture, ::testing::WithParamInterface<Failure> {
             ASSERT_TRUE(waitFor([this] { return service->held() > 0; })) << "the stalled batch";
             stallClock.ms += 30'000;
         } else {
-            const bool ok = waitFor([this] { return faulted() > faultedBefore; });
-            if (!ok) for (const auto& r : service->received()) { std::string e; for (auto& x : r.elements) e += x + " "; ADD_FAILURE() << e << " | " << (r.faults.empty() ? "" : r.faults[0]) << " | " << r.body.substr(0, 600); }
-            ASSERT_TRUE(ok) << "the failed batch";
+            ASSERT_TRUE(waitFor([this] { return faulted() > faultedBefore; })) << "the failed batch";
         }
         ASSERT_TRUE(waitFor(serviceIdle));
         settle(100);
@@ -183,6 +181,14 @@ struct FaultWalk : EndToEndFixture, ::testing::WithParamInterface<Failure> {
     std::string frameName(const std::string& stepName) const
     {
         return std::string("fault-walk-") + GetParam().name + "-" + stepName;
+    }
+    // Keeps the frame of the unreadable answer's box over the step's screen.
+    void keepUnreadableBox(const std::string& stepName)
+    {
+        if (!GetParam().unreadable)
+            return;
+        boxes.answer(plat::IDOK, 100);
+        stepAtNextBox(kSize, frameName(stepName + "-box"));
     }
 
     // A later start signs in, with the stored user.
@@ -275,6 +281,7 @@ void FaultWalk::lineup()
     ASSERT_TRUE(waitFor(serviceIdle));
     const Stored before = stored();
     failOn("folderId=\"10\"");
+    keepUnreadableBox("line-up");
     press(plat::VK_RETURN);
     failed();
     step(kSize, frameName("line-up"));
@@ -297,6 +304,7 @@ void FaultWalk::purchase()
     ASSERT_TRUE(waitFor(serviceIdle));
     const Stored before = stored();
     failOn("subscribeRequest");
+    keepUnreadableBox("purchase");
     press(plat::VK_RETURN); // "Subscribe"
     failed();
     ASSERT_TRUE(waitFor([this] { return onScreen(SCREEN_PREMIUM_PURCHASE_CONFIRM); }));
