@@ -290,6 +290,13 @@ void FaultWalk::lineup()
     expectKept(before);
     press(plat::VK_F1);
     ASSERT_TRUE(waitFor([] { return Guide::getLineupId() == 0; }));
+    // A setting changed after the failure is kept too (this one is stored at shut-down).
+    for (unsigned key : {plat::VK_F2, plat::VK_DOWN, plat::VK_DOWN, plat::VK_RETURN}) // "Options", "Settings"
+        press(key);
+    ASSERT_TRUE(onScreen(SCREEN_SETTINGS));
+    for (unsigned key : {plat::VK_RETURN, plat::VK_F1}) // full screen on, "Done"
+        press(key);
+    ASSERT_TRUE(waitFor([this] { return onScreen(SCREEN_GUIDE); }));
     choose("Premium");
     open(30, "Cinema One");
     ASSERT_TRUE(waitFor(serviceIdle));
@@ -342,6 +349,7 @@ TEST_P(FaultWalk, TellsGoesOnAndKeepsWhatItStored)
     plat::Registry::load(plat::Registry::defaultStoreFile()); // as the next start reads it
     EXPECT_EQ(stored().settings.at("UID"), kUser);
     EXPECT_EQ(stored().settings.at("AllowStreamingInBackground"), "1");
+    EXPECT_EQ(stored().settings.at("FullScreenModeByDefault"), "1");
 }
 
 INSTANTIATE_TEST_SUITE_P(EachWay, FaultWalk, ::testing::ValuesIn(failures),
