@@ -4,7 +4,9 @@
 // simulated media engine; the stall time-out runs on a clock of the test's own.
 #include "EndToEndFixture.h"
 
+#include "PremiumContentSubScreen.h"
 #include "PremiumPurchaseConfirmScreen.h"
+#include "SubscriptionItem.h"
 
 namespace {
 
@@ -24,6 +26,9 @@ constexpr const char* kNetworkText = "There was a problem connecting to the netw
                                      "connection is active and restart the application.";
 constexpr const char* kPurchaseGeneral =
     "Sorry! Your subscription request cannot be completed at this moment. Please try again at a later time.";
+
+constexpr const char* kCancelGeneral =
+    "Sorry! Your unsubscription request cannot be completed at this moment. Please try again at a later time.";
 
 const Failure failures[] = {
     {"status-500", "status 500", false, false, kNetworkText, kPurchaseGeneral},
@@ -204,6 +209,9 @@ struct FaultWalk : EndToEndFixture, ::testing::WithParamInterface<Failure> {
     void details();
     void lineup();
     void purchase();
+    PremiumContentSubScreen* listSubscriptions();
+    void subscriptions();
+    void cancellation();
 
     StallClock stallClock;
     size_t faultedBefore = 0;
@@ -333,13 +341,88 @@ void FaultWalk::purchase()
     EXPECT_TRUE(waitFor([this] { return onScreen(SCREEN_STREAMING) && !playing().empty(); }));
 }
 
+// Visits the subscriptions screen until its answer is in.
+PremiumContentSubScreen* FaultWalk::listSubscriptions()
+{
+    show(SCREEN_PREMIUM_CONTENT_SUB);
+    auto* list = screenAs<PremiumContentSubScreen>();
+    EXPECT_TRUE(list && waitFor([list] { return list->getRequestStatus() == PremiumContentSubScreen::REQUEST_ANSWERED; }));
+    settle(100);
+    return list;
+}
+
+// The list of subscriptions fails: the screen says so; the next visit lists the package. On a
+// start of its own: the root line-up of this run came from the cache, which keeps no packages.
+void FaultWalk::subscriptions()
+{
+    stop();
+    laterStart();
+    ASSERT_TRUE(listed());
+    ASSERT_TRUE(waitFor([] { return Guide::getChannelPackageMap("zv.premium.movies") != nullptr; }));
+    ASSERT_TRUE(waitFor(serviceIdle));
+    const Stored before = stored();
+    failOn("enumSubscriptionsRequest");
+    keepUnreadableBox("subscriptions");
+    show(SCREEN_PREMIUM_CONTENT_SUB);
+    failed();
+    auto* list = screenAs<PremiumContentSubScreen>();
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->getRequestStatus(), PremiumContentSubScreen::REQUEST_ANSWERED);
+    EXPECT_EQ(list->getScreenText(), "Cannot retrieve subscription at the moment. Please try again in a moment");
+    EXPECT_TRUE(list->getSubscriptionItems().empty());
+    step(kSize, frameName("subscriptions"));
+    expectTold({});
+    expectKept(before);
+    press(plat::VK_F1); // "Done"
+    ASSERT_TRUE(listed());
+    list = listSubscriptions();
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->getSubscriptionItems().size(), 1u);
+    EXPECT_EQ(list->getSubscriptionItems()[0]->displayName, "Movie Pack");
+}
+
+// The cancellation fails: the confirmation says so, it went out once, the list then shows what
+// the service holds, and cancelling again (when there is still something to cancel) succeeds.
+void FaultWalk::cancellation()
+{
+    press(plat::VK_RETURN); // the package's row
+    ASSERT_TRUE(waitFor([this] { return onScreen(SCREEN_PREMIUM_PURCHASE_UNSUB); }));
+    ASSERT_TRUE(waitFor(serviceIdle));
+    const Stored before = stored();
+    failOn("unsubscribeRequest");
+    keepUnreadableBox("cancellation");
+    press(plat::VK_RETURN); // "Unsubscribe"
+    failed();
+    ASSERT_TRUE(waitFor([this] { return onScreen(SCREEN_PREMIUM_PURCHASE_CONFIRM); }));
+    EXPECT_EQ(confirmation(), kCancelGeneral);
+    expectTold({});
+    EXPECT_EQ(service->arrivals() - arrivedBefore, 1u) << "the cancellation went out once";
+    expectKept(before);
+    press(plat::VK_F1); // "Done"
+    ASSERT_TRUE(listed());
+    // Only a refusal leaves the package; the others lost the answer of a cancellation made.
+    const std::vector<std::string> held = service->subscriptions(kUser);
+    PremiumContentSubScreen* list = listSubscriptions();
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->getSubscriptionItems().size(), held.size());
+    if (held.empty())
+        return;
+    press(plat::VK_RETURN);
+    ASSERT_TRUE(waitFor([this] { return onScreen(SCREEN_PREMIUM_PURCHASE_UNSUB); }));
+    press(plat::VK_RETURN);
+    ASSERT_TRUE(waitFor([this] { return onScreen(SCREEN_PREMIUM_PURCHASE_CONFIRM); }));
+    EXPECT_EQ(confirmation(), "You have successfully unsubscribed from Movie Pack.");
+    EXPECT_TRUE(service->subscriptions(kUser).empty());
+}
+
 TEST_P(FaultWalk, TellsGoesOnAndKeepsWhatItStored)
 {
     storeWhatAUserHas();
     if (HasFatalFailure())
         return;
     for (void (FaultWalk::*walkStep)() : {&FaultWalk::signIn, &FaultWalk::menu, &FaultWalk::details,
-                                          &FaultWalk::lineup, &FaultWalk::purchase}) {
+                                          &FaultWalk::lineup, &FaultWalk::purchase, &FaultWalk::subscriptions,
+                                          &FaultWalk::cancellation}) {
         (this->*walkStep)();
         if (HasFatalFailure())
             return;
