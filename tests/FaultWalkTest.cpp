@@ -64,6 +64,10 @@ struct FaultWalk : EndToEndFixture, ::testing::WithParamInterface<Failure> {
     {
         EndToEndFixture::SetUp();
         Network::setStallClock(&stallClock);
+        for (const auto& old : fs::directory_iterator(fs::path(nextStepFile(kSize, "")).parent_path()))
+            if (old.path().filename().string().find(frameName("")) != std::string::npos)
+                fs::remove(old.path());
+        steps = 0;
         // Connections outlive a slow moment of a loaded machine: a batch sent on one the service
         // has just closed fails on its own, which would spoil the steps that must succeed.
         startService(30);
@@ -298,12 +302,13 @@ void FaultWalk::lineup()
     expectKept(before);
     press(plat::VK_F1);
     ASSERT_TRUE(waitFor([] { return Guide::getLineupId() == 0; }));
-    // A setting changed after the failure is kept too (this one is stored at shut-down).
+    // A setting changed after the failure is kept too.
     for (unsigned key : {plat::VK_F2, plat::VK_DOWN, plat::VK_DOWN, plat::VK_RETURN}) // "Options", "Settings"
         press(key);
     ASSERT_TRUE(onScreen(SCREEN_SETTINGS));
-    for (unsigned key : {plat::VK_RETURN, plat::VK_F1}) // full screen on, "Done"
+    for (unsigned key : {plat::VK_DOWN, plat::VK_RETURN, plat::VK_F1}) // background play off, "Done"
         press(key);
+    ASSERT_EQ(setting("AllowStreamingInBackground"), "0");
     ASSERT_TRUE(waitFor([this] { return onScreen(SCREEN_GUIDE); }));
     choose("Premium");
     open(30, "Cinema One");
@@ -431,8 +436,7 @@ TEST_P(FaultWalk, TellsGoesOnAndKeepsWhatItStored)
     stop();
     plat::Registry::load(plat::Registry::defaultStoreFile()); // as the next start reads it
     EXPECT_EQ(stored().settings.at("UID"), kUser);
-    EXPECT_EQ(stored().settings.at("AllowStreamingInBackground"), "1");
-    EXPECT_EQ(stored().settings.at("FullScreenModeByDefault"), "1");
+    EXPECT_EQ(stored().settings.at("AllowStreamingInBackground"), "0");
 }
 
 INSTANTIATE_TEST_SUITE_P(EachWay, FaultWalk, ::testing::ValuesIn(failures),
