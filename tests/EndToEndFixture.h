@@ -117,11 +117,15 @@ struct EndToEndFixture : ScreenFlowFixture {
     }
     std::string nextStepFile(const DisplaySize& size, const std::string& name)
     {
-        std::filesystem::path dir = std::filesystem::path(ZORVETTA_BINARY_DIR) / "test-frames" / "end-to-end";
-        std::filesystem::create_directories(dir);
         char number[8];
         std::snprintf(number, sizeof number, "%02d", ++steps);
-        return (dir / (size.name() + "-" + number + "-" + name + ".png")).string();
+        return (stepDirectory() / (size.name() + "-" + number + "-" + name + ".png")).string();
+    }
+    static std::filesystem::path stepDirectory()
+    {
+        std::filesystem::path dir = std::filesystem::path(ZORVETTA_BINARY_DIR) / "test-frames" / "end-to-end";
+        std::filesystem::create_directories(dir);
+        return dir;
     }
     static std::string& boxStepFile()
     {

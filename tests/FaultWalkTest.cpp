@@ -56,7 +56,6 @@ struct StallClock : plat::Clock {
 struct Stored {
     std::map<std::string, std::string> settings;
     std::map<std::string, std::string> files;
-    bool operator==(const Stored&) const = default;
 };
 
 struct FaultWalk : EndToEndFixture, ::testing::WithParamInterface<Failure> {
@@ -64,13 +63,10 @@ struct FaultWalk : EndToEndFixture, ::testing::WithParamInterface<Failure> {
     {
         EndToEndFixture::SetUp();
         Network::setStallClock(&stallClock);
-        for (const auto& old : fs::directory_iterator(fs::path(nextStepFile(kSize, "")).parent_path()))
+        for (const auto& old : fs::directory_iterator(stepDirectory())) // of an earlier run
             if (old.path().filename().string().find(frameName("")) != std::string::npos)
                 fs::remove(old.path());
-        steps = 0;
-        // Connections outlive a slow moment of a loaded machine: a batch sent on one the service
-        // has just closed fails on its own, which would spoil the steps that must succeed.
-        startService(30);
+        startService();
     }
     void TearDown() override
     {
@@ -351,7 +347,9 @@ PremiumContentSubScreen* FaultWalk::listSubscriptions()
 {
     show(SCREEN_PREMIUM_CONTENT_SUB);
     auto* list = screenAs<PremiumContentSubScreen>();
-    EXPECT_TRUE(list && waitFor([list] { return list->getRequestStatus() == PremiumContentSubScreen::REQUEST_ANSWERED; }));
+    EXPECT_TRUE(list && waitFor([list] {
+                    return list->getRequestStatus() == PremiumContentSubScreen::REQUEST_ANSWERED;
+                }));
     settle(100);
     return list;
 }

@@ -44,11 +44,11 @@ struct ScreenFlowFixture : ScreenFixture {
     {
         std::ofstream(fixtures / "answers" / name) << xml;
     }
-    void startService(int keepAliveSeconds = 1)
+    void startService()
     {
         kelosvc::Options options;
         options.fixtures = fixtures;
-        options.keepAliveSeconds = keepAliveSeconds;
+        options.keepAliveSeconds = 1;
         service = std::make_unique<kelosvc::Service>(options);
         std::string error;
         ASSERT_TRUE(service->start(error)) << error;
