@@ -18,15 +18,20 @@
 
 #include <curl/curl.h>
 
-#include <sys/stat.h>
+#include <poll.h>
+#include <sys/inotify.h>
 #include <time.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <fstream>
-#include <functional>
+#include <map>
+#include <mutex>
 #include <set>
 #include <sstream>
+#include <stdexcept>
 
 namespace {
 
@@ -73,12 +78,61 @@ double wallNow()
     return seconds(now);
 }
 
-// When the file was last written, on the wall clock; the kernel keeps it to the microsecond here.
-double writtenAt(const fs::path& file)
-{
-    struct stat status{};
-    return ::stat(file.c_str(), &status) == 0 ? seconds(status.st_mtim) : 0;
-}
+// The wall-clock times at which frame files appear in a folder (each is written aside and renamed
+// into place), taken by a thread that the kernel's notice of each wakes. File times would not do:
+// they move in steps of the kernel's tick.
+class FrameClock {
+public:
+    explicit FrameClock(const fs::path& dir)
+        : fd(inotify_init1(IN_CLOEXEC)), watch(inotify_add_watch(fd, dir.c_str(), IN_MOVED_TO | IN_CLOSE_WRITE))
+    {
+        if (fd < 0 || watch < 0)
+            throw std::runtime_error("cannot watch " + dir.string());
+        reader = std::thread([this] { read(); });
+    }
+    FrameClock(const FrameClock&) = delete;
+    FrameClock& operator=(const FrameClock&) = delete;
+    ~FrameClock()
+    {
+        stop = true;
+        reader.join();
+        ::close(fd);
+    }
+    // When the file of that name appeared; 0 when it did not.
+    double at(const std::string& name)
+    {
+        std::lock_guard guard(lock);
+        auto it = times.find(name);
+        return it == times.end() ? 0 : it->second;
+    }
+
+private:
+    void read()
+    {
+        alignas(inotify_event) char buffer[8192];
+        while (!stop) {
+            pollfd ready{fd, POLLIN, 0};
+            if (::poll(&ready, 1, 20) <= 0)
+                continue;
+            const ssize_t n = ::read(fd, buffer, sizeof buffer);
+            const double now = wallNow();
+            std::lock_guard guard(lock);
+            for (ssize_t at = 0; at < n;) {
+                const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+                if (event->len > 0)
+                    times.try_emplace(event->name, now);
+                at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+            }
+        }
+    }
+
+    int fd;
+    int watch;
+    std::atomic<bool> stop{false};
+    std::mutex lock;
+    std::map<std::string, double> times;
+    std::thread reader;
+};
 
 double median(std::vector<double> values)
 {
@@ -107,7 +161,6 @@ struct World {
     fs::path root;
     std::unique_ptr<kelosvc::Service> service;
     ClientProcess client;
-    int runs = 0;
 
     World(const fs::path& base, const fs::path& fixtures) : base(base), root(base / "root")
     {
@@ -122,17 +175,18 @@ struct World {
     fs::path cache() const { return root / "Program Files" / "Zorvetta" / "cache"; }
     fs::path frames() const { return base / "frames"; }
 
-    // Starts the client on the root (frames of an earlier run removed first, so that the time
-    // taken starts at the process start); the wall-clock time of the start.
-    double start(const std::vector<std::string>& extra)
+    // Starts the client on the root, its frames folder watched by the clock when one is given;
+    // the wall-clock time just before the process starts.
+    double start(const std::vector<std::string>& extra, std::unique_ptr<FrameClock>* clock = nullptr)
     {
-        fs::remove_all(frames());
         std::vector<std::string> arguments{"--root", root.string()};
         arguments.insert(arguments.end(), extra.begin(), extra.end());
+        client.useFrames(frames());
+        if (clock)
+            *clock = std::make_unique<FrameClock>(frames());
         const double started = wallNow();
-        if (!client.start(arguments, {}, frames(), base / "client.log"))
+        if (!client.spawn(arguments, {}, base / "client.log"))
             fail("the client did not start");
-        ++runs;
         return started;
     }
     // Ends the client through its own shut-down (SIGTERM), as a person closing it would.
@@ -150,7 +204,7 @@ struct World {
         return file.string();
     }
 
-    // Installs the root and runs the first run until the line-up of channels entries is cached.
+    // Installs the root and runs the first run until "All Channels" and its entries are cached.
     void prepare(int channels)
     {
         if (!InstalledDevice::install(root, service->hostAndPort(), {{"NoDataWarningAtStartup", "1"}},
@@ -173,13 +227,17 @@ struct World {
     // The time from the process start to the first frame that shows the main menu.
     double laterStart(const std::vector<std::string>& extra)
     {
-        const double started = start(extra);
+        std::unique_ptr<FrameClock> clock;
+        const double started = start(extra, &clock);
         if (!client.waitForFrame(MainMenuLook::shown, 30s))
             fail("a later run did not reach the main menu; frames in " + frames().string());
         end();
         for (const fs::path& file : client.frameFiles())
-            if (auto frame = ClientProcess::readFrame(file); frame && MainMenuLook::shown(*frame))
-                return writtenAt(file) - started;
+            if (auto frame = ClientProcess::readFrame(file); frame && MainMenuLook::shown(*frame)) {
+                if (const double shown = clock->at(file.filename().string()); shown > 0)
+                    return shown - started;
+                break;
+            }
         fail("the main menu's frame went missing");
     }
 };
@@ -188,13 +246,14 @@ struct World {
 double emptyScreenStart(World& world)
 {
     world.client.program = EMPTY_SCREEN_PROGRAM;
-    const double started = world.start({});
+    std::unique_ptr<FrameClock> clock;
+    const double started = world.start({}, &clock);
     const std::optional<int> code = world.client.waitForExit(20s);
     world.client.program = ZORVETTA_PROGRAM;
     const fs::path frame = world.frames() / "frame-00000.png";
-    if (code != 0 || !ClientProcess::readFrame(frame))
+    if (code != 0 || !ClientProcess::readFrame(frame) || clock->at(frame.filename().string()) == 0)
         fail("the empty screen presented no frame");
-    return writtenAt(frame) - started;
+    return clock->at(frame.filename().string()) - started;
 }
 
 // The sign-in batch as the client sent it.
@@ -227,6 +286,10 @@ std::string batchesOf(const World& world)
 {
     std::string text;
     for (const kelosvc::Received& r : world.service->received()) {
+        if (r.elements.empty()) {
+            text += "  [] (the client log alone, sent at the end)\n";
+            continue;
+        }
         text += "  [";
         for (const std::string& e : r.elements)
             text += (&e == &r.elements.front() ? "" : " ") + e;
@@ -292,16 +355,34 @@ std::pair<int, size_t> detailRequests(const World& world)
     return {batches, ids.size()};
 }
 
-// The peak resident size in KiB of a later run through the day walk, read once the walk is over
-// and the service has been quiet for a second.
+// The milliseconds a script waits in all.
+int waitsOf(const std::string& script)
+{
+    std::istringstream lines(script);
+    int ms = 0;
+    for (std::string verb; lines >> verb;)
+        if (verb == "wait") {
+            int n = 0;
+            lines >> n;
+            ms += n;
+        }
+    return ms;
+}
+
+// The peak resident size in KiB of a later run through the day walk, read once the walk's waits
+// are over and neither new frames nor requests came for two seconds.
 long dayWalkPeakKb(World& world, const std::string& walk, std::pair<int, size_t>& asked)
 {
     world.service->reset();
-    world.start({"--input", walk});
-    std::this_thread::sleep_for(10s);
-    for (size_t seen = world.service->arrivals();; seen = world.service->arrivals()) {
-        std::this_thread::sleep_for(1s);
-        if (world.service->arrivals() == seen && !world.client.frameFiles().empty())
+    world.start({"--input", world.script("day.txt", walk)});
+    std::this_thread::sleep_for(std::chrono::milliseconds(waitsOf(walk)));
+    for (;;) {
+        const size_t frames = world.client.frameFiles().size();
+        const size_t arrivals = world.service->arrivals();
+        std::this_thread::sleep_for(2s);
+        if (!world.client.running())
+            fail("the client ended during the day walk; see " + (world.base / "client.log").string());
+        if (world.client.frameFiles().size() == frames && world.service->arrivals() == arrivals)
             break;
     }
     const long peak = statusKb(world.client.processId(), "VmHWM");
@@ -365,8 +446,8 @@ void memory(World& full, World& none)
     std::vector<double> fullKb, noneKb;
     std::pair<int, size_t> fullAsked, noneAsked;
     for (int i = 0; i < kMemoryRuns; ++i) {
-        fullKb.push_back(static_cast<double>(dayWalkPeakKb(full, full.script("day.txt", dayWalk()), fullAsked)));
-        noneKb.push_back(static_cast<double>(dayWalkPeakKb(none, none.script("day.txt", dayWalk()), noneAsked)));
+        fullKb.push_back(static_cast<double>(dayWalkPeakKb(full, dayWalk(), fullAsked)));
+        noneKb.push_back(static_cast<double>(dayWalkPeakKb(none, dayWalk(), noneAsked)));
     }
     if (fullAsked.second < kChannels)
         std::printf("warning: the day walk asked for the programmes of %zu channels only\n", fullAsked.second);

@@ -35,9 +35,21 @@ public:
     bool start(const std::vector<std::string>& arguments, const std::vector<std::string>& extra,
                const std::filesystem::path& frames, const std::filesystem::path& log)
     {
+        useFrames(frames);
+        return spawn(arguments, extra, log);
+    }
+    // The two halves of start: the frames folder made afresh and empty, then the program started
+    // writing into it.
+    void useFrames(const std::filesystem::path& frames)
+    {
         framesDir = frames;
         std::filesystem::remove_all(frames);
-        std::vector<std::string> args{program, "--headless", "--frames", frames.string()};
+        std::filesystem::create_directories(frames);
+    }
+    bool spawn(const std::vector<std::string>& arguments, const std::vector<std::string>& extra,
+               const std::filesystem::path& log)
+    {
+        std::vector<std::string> args{program, "--headless", "--frames", framesDir.string()};
         args.insert(args.end(), arguments.begin(), arguments.end());
         std::vector<char*> argv;
         for (std::string& a : args)
