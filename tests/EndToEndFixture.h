@@ -58,6 +58,18 @@ struct EndToEndFixture : ScreenFlowFixture {
         host = "localhost:" + std::to_string(Network::SECURE_PORT);
     }
 
+    // The service over plain HTTP on a free port, with its media.
+    void startServiceWithMedia()
+    {
+        kelosvc::Options options;
+        options.fixtures = fixtures;
+        options.keepAliveSeconds = 1;
+        options.mediaDir = std::filesystem::path(ZORVETTA_BINARY_DIR) / "test-media";
+        service = std::make_unique<kelosvc::Service>(options);
+        std::string error;
+        ASSERT_TRUE(service->start(error)) << error;
+        host = service->hostAndPort();
+    }
     void startClient(const DisplaySize& size, const std::map<std::string, std::string>& settings)
     {
         start(size.width, size.height, settings);

@@ -17,6 +17,7 @@
 #include "plat/Clock.h"
 #include "plat/Display.h"
 #include "plat/FileSystem.h"
+#include "plat/Http.h"
 #include "plat/MessageBoxRecorder.h"
 #include "plat/MessageLoop.h"
 #include "plat/Registry.h"
@@ -133,6 +134,7 @@ protected:
     }
 
     void TearDown() override {
+        plat::HttpSession::refuseNextExchange(plat::HttpSession::Refusal::None); // one a test left unused
         KeloService::cleanup();
         service.reset();
         Callback::cleanupCallbacks();

@@ -219,6 +219,52 @@ TEST_F(ServiceClientFixture, ReachesTheServiceOnceWhenTheKeptConnectionDiesBefor
     EXPECT_EQ(service->arrivals(), 3u);
 }
 
+// A batch that cannot be posted (the platform refuses its exchange when it is sent, or libcurl
+// refuses its transfer) fails as a failed exchange does: each request of it gets the network error
+// once, nothing of it reaches the service, and the queue goes on with the next batch.
+class ServiceClientRefusals : public ServiceClientFixture,
+                              public ::testing::WithParamInterface<plat::HttpSession::Refusal> {};
+
+TEST_P(ServiceClientRefusals, FailEveryRequestOfTheBatchOnceAndKeepServing)
+{
+    client()->setUserId("U1");
+    fault("slow 500");
+    ASSERT_TRUE(queueBreakTimer("first"));
+    ASSERT_TRUE(pumpUntil([this] { return service->arrivals() == 1; }));
+    ASSERT_TRUE(queueUpgrade("a"));
+    ASSERT_TRUE(queueIcon("b"));
+    ASSERT_TRUE(queueBreakTimer("c"));
+    plat::HttpSession::refuseNextExchange(GetParam());
+    ASSERT_TRUE(waitForResults(4));
+    ASSERT_TRUE(queueIcon("after"));
+    ASSERT_TRUE(waitForResults(5));
+    plat::pumpUntilIdle();
+    ASSERT_EQ(results.size(), 5u) << "one result per request";
+    EXPECT_EQ(results[0].tag, "first");
+    EXPECT_TRUE(results[0].success);
+    for (size_t i = 1; i <= 3; ++i) {
+        EXPECT_EQ(results[i].tag, std::string(1, static_cast<char>('a' + i - 1)));
+        EXPECT_FALSE(results[i].success) << results[i].tag;
+        EXPECT_EQ(results[i].errorCode, KeloService::ERROR_NETWORK) << results[i].tag;
+        EXPECT_EQ(results[i].errorText, KeloService::NETWORK_ERROR_TEXT) << results[i].tag;
+    }
+    EXPECT_EQ(results[4].tag, "after");
+    EXPECT_TRUE(results[4].success);
+    EXPECT_EQ(results[4].answer, "iconResponse");
+    const auto received = service->received();
+    ASSERT_EQ(received.size(), 2u);
+    EXPECT_EQ(received[1].elements, (std::vector<std::string>{"iconRequest"}));
+    EXPECT_EQ(service->arrivals(), 2u);
+    EXPECT_EQ(client()->getQueuedCount() + client()->getInFlightCount(), 0u);
+    EXPECT_EQ(client()->getNetwork()->getStatus(), Network::NETWORK_IDLE);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, ServiceClientRefusals,
+                         ::testing::Values(plat::HttpSession::Refusal::Send, plat::HttpSession::Refusal::Transfer),
+                         [](const auto& info) {
+                             return info.param == plat::HttpSession::Refusal::Send ? "AtSend" : "ByLibcurl";
+                         });
+
 // Sign-in through the carrier's Vending object.
 class SignIn : public ServiceClientFixture {
 protected:
@@ -342,9 +388,11 @@ INSTANTIATE_TEST_SUITE_P(Cases, SignInStatuses, ::testing::Values(
 struct SignInFailure {
     const char* name;
     const char* uid;     // stored user id ("" for the first run)
-    const char* command; // how the service fails
+    const char* command; // how the service fails ("" for none)
     int errorCode;
     const char* errorText;
+    // How the platform refuses the sign-in's exchange.
+    plat::HttpSession::Refusal refusal = plat::HttpSession::Refusal::None;
 };
 
 void PrintTo(const SignInFailure& c, std::ostream* os) { *os << c.name; }
@@ -357,7 +405,10 @@ TEST_P(SignInFailures, EndWithOneFailedOutcome)
     if (*c.uid != '\0') {
         ASSERT_TRUE(PropertyManager::setProperty("UID", c.uid));
     }
-    fault(c.command);
+    if (*c.command != '\0') {
+        fault(c.command);
+    }
+    plat::HttpSession::refuseNextExchange(c.refusal);
     ASSERT_TRUE(signIn());
     plat::pumpUntilIdle();
     ASSERT_EQ(outcomes.size(), 1u) << "exactly one outcome";
@@ -380,7 +431,11 @@ INSTANTIATE_TEST_SUITE_P(Cases, SignInFailures, ::testing::Values(
     SignInFailure{"new account error", "", "exception newAccountRequest 3 No accounts today", 3,
                   "No accounts today"},
     SignInFailure{"answers missing", "U7", "answers 1", KeloService::ERROR_NO_ANSWER, nullptr},
-    SignInFailure{"dropped connection", "", "drop", KeloService::ERROR_NETWORK, KeloService::NETWORK_ERROR_TEXT}),
+    SignInFailure{"dropped connection", "", "drop", KeloService::ERROR_NETWORK, KeloService::NETWORK_ERROR_TEXT},
+    SignInFailure{"exchange refused when sent", "", "", KeloService::ERROR_NETWORK, KeloService::NETWORK_ERROR_TEXT,
+                  plat::HttpSession::Refusal::Send},
+    SignInFailure{"transfer refused by libcurl", "U7", "", KeloService::ERROR_NETWORK,
+                  KeloService::NETWORK_ERROR_TEXT, plat::HttpSession::Refusal::Transfer}),
     [](const auto& info) {
         std::string name = info.param.name;
         std::replace(name.begin(), name.end(), ' ', '_');

@@ -1,54 +1,17 @@
 // The streaming screen against the test service with the real media engine, headless: the first
 // run's welcome clip, a channel chosen in the guide, a change of channel in the mini guide.
-#include "ScreenFlowFixture.h"
+#include "EndToEndFixture.h"
 
 #include "ActivityZone.h"
 #include "GuideChannel.h"
 #include "GuideLineup.h"
-#include "GuideView.h"
-#include "ListBox.h"
-#include "MediaServer.h"
 #include "Player.h"
-#include "PlayerEngine.h"
 #include "Softkey.h"
-#include "StreamingScreen.h"
 #include "StreamingScreenLayout.h"
-
-#include "plat/MediaPlayer.h"
-#include "plat/Png.h"
-
-#include <set>
 
 namespace {
 
-struct StreamingFlow : ScreenFlowFixture {
-    void SetUp() override
-    {
-        ScreenFlowFixture::SetUp();
-        ScreenManager::setConstructor(SCREEN_STREAMING, StreamingScreen::make); // the real one, not the probe
-    }
-    void TearDown() override
-    {
-        ScreenFlowFixture::TearDown();
-        (void)plat::selectMediaEngine(plat::MediaEngine::Simulated);
-    }
-    void startServiceWithMedia()
-    {
-        kelosvc::Options options;
-        options.fixtures = fixtures;
-        options.keepAliveSeconds = 1;
-        options.mediaDir = std::filesystem::path(ZORVETTA_BINARY_DIR) / "test-media";
-        service = std::make_unique<kelosvc::Service>(options);
-        std::string error;
-        ASSERT_TRUE(service->start(error)) << error;
-        host = service->hostAndPort();
-    }
-    void startClient(const std::map<std::string, std::string>& settings)
-    {
-        start(240, 320, settings);
-        std::string why;
-        ASSERT_TRUE(plat::selectMediaEngine(plat::MediaEngine::Real, &why)) << why;
-    }
+struct StreamingFlow : EndToEndFixture {
     // The root line-up's rows carry no programmes, so the grid never asks for their details: the
     // selected channel's address is fetched with a detail request of its line-up.
     bool fetchAddress(GuideView& view)
@@ -62,38 +25,7 @@ struct StreamingFlow : ScreenFlowFixture {
         (void)KeloService::sendLogs(); // false when the request went out by itself
         return waitReal([&view] { return view.getSelectedChannel() && !view.getSelectedChannel()->url.empty(); });
     }
-    bool onScreen(ScreenType type) const { return Utils::getCurrentScreen() == type && screen(); }
     StreamingScreenLayout* video() const { return dynamic_cast<StreamingScreenLayout*>(layout()); }
-    static std::string playing()
-    {
-        PlayerEngine* engine = PlayerEngine::instance();
-        return engine ? engine->getCurrentAddress() : std::string();
-    }
-    // Waits until the stream has buffered and drawn some pictures more.
-    bool picturesFlow()
-    {
-        PlayerEngine* engine = PlayerEngine::instance();
-        if (!engine || !engine->mediaPlayer())
-            return false;
-        if (!waitReal([engine] { return engine->isPlayedOk(); }))
-            return false;
-        const uint64_t before = engine->mediaPlayer()->framesDrawn();
-        return waitReal([engine, before] { return engine->mediaPlayer()->framesDrawn() >= before + 5; });
-    }
-    // The colour bars: many colours, little black, in the video rectangle of the frame.
-    static void expectTestPattern(const plat::Surface& frame, plat::WindowRect area)
-    {
-        std::set<uint32_t> colours;
-        size_t lit = 0, all = 0;
-        for (int y = std::max(area.top, 0); y < std::min(area.bottom, frame.height); ++y)
-            for (int x = std::max(area.left, 0); x < std::min(area.right, frame.width); ++x, ++all) {
-                const uint32_t pixel = frame.row(y)[x] & 0xFFFFFFu;
-                colours.insert(pixel & 0xF0F0F0u);
-                lit += pixel != 0;
-            }
-        EXPECT_GE(colours.size(), 6u) << "the colour bars";
-        EXPECT_GT(static_cast<double>(lit) / static_cast<double>(std::max<size_t>(all, 1)), 0.6) << "not black";
-    }
     // The part of the video window that the zone's window does not cover, in display coordinates.
     plat::WindowRect videoAboveZone() const
     {
@@ -108,7 +40,7 @@ TEST_F(StreamingFlow, TheFirstRunsWelcomeClipPlaysToItsEndThenTheMainMenu)
 {
     startServiceWithMedia();
     fault("times 20 nopart upgradeServiceRequest"); // no question on the first run
-    startClient({{"FTR", "1"}});
+    startClient(displaySizes[0], {{"FTR", "1"}});
     show(SCREEN_SPLASH);
     ASSERT_TRUE(waitReal([this] { return onScreen(SCREEN_STREAMING) && !playing().empty(); }));
     EXPECT_EQ(playing(), service->media()->clipsBase() + "/clips/welcome.ogv") << "the clip as it stands";
@@ -124,13 +56,13 @@ TEST_F(StreamingFlow, AChannelChosenInTheGuidePlaysAndTheMiniGuideChangesIt)
 {
     startServiceWithMedia();
     fault("times 20 nopart upgradeServiceRequest");
-    startClient({{"FTR", "1"}});
+    startClient(displaySizes[0], {{"FTR", "1"}});
     show(SCREEN_SPLASH);
     ASSERT_TRUE(waitReal([this] { return onScreen(SCREEN_STREAMING); }));
     stop();
     service->reset();
 
-    startClient({{"FTR", "0"}, {"NoDataWarningAtStartup", "1"}});
+    startClient(displaySizes[0], {{"FTR", "0"}, {"NoDataWarningAtStartup", "1"}});
     show(SCREEN_SPLASH);
     ASSERT_TRUE(waitReal([this] { return onScreen(SCREEN_MAIN_MENU); }));
     auto* list = control<ListBox>("list");
@@ -161,7 +93,7 @@ TEST_F(StreamingFlow, AChannelChosenInTheGuidePlaysAndTheMiniGuideChangesIt)
     ASSERT_TRUE(picturesFlow());
     settle(100);
     plat::Surface frame = plat::composeFrame();
-    expectTestPattern(frame, videoAboveZone());
+    EXPECT_TRUE(testPattern(frame, videoAboveZone())) << "the colour bars";
     const plat::WindowRect zoneRect = plat::windowRect(video()->getActivityZone()->getWindow());
     EXPECT_TRUE(plat::isWindowVisible(video()->getActivityZone()->getWindow())) << "the zone over the video";
     EXPECT_EQ(zoneRect.top, plat::windowRect(window).top + 179);

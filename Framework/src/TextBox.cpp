@@ -228,8 +228,10 @@ unsigned TextBox::formatFlags(bool running, int lineHeight, plat::Rect& area) co
             flags |= plat::DT_RIGHT;
     } else if (running) {
         flags |= plat::DT_NOCLIP;
-    } else if (fAutoAdjust && lineHeight > 0) {
-        // One pixel short of a whole number of lines, so no line is cut at the bottom.
+    } else if (fAutoAdjust && !fScrollable && lineHeight > 0) {
+        // One pixel short of a whole number of lines, so no line is cut at the bottom. A
+        // scrollable box takes its text's height instead: trimmed, its text would sit lower on
+        // the first render than on the next ones.
         int spare = area.height() % lineHeight + 1;
         if (fAutoAdjustCenter) {
             area.top += spare / 2 + spare % 2;

@@ -111,6 +111,23 @@ TEST_F(TextBoxTest, AScrollableBoxTakesTheHeightOfItsWrappedText)
     EXPECT_EQ(text->getWidth(), 120);
 }
 
+// The box shrinks to its text on the first render, so trimming to whole lines would move the
+// text between the first render and the next, and a scroller drawing it would leave a ghost.
+TEST_F(TextBoxTest, AScrollableBoxDrawsItsTextInOnePlaceOnEveryRender)
+{
+    TextBox* text = box(0, 0, 200, 50, "Hello\nHello"); // 50 = 3 lines of 16 and 2 to spare
+    text->useMultipleLines(true);
+    text->setScrollable(true, false);
+    ASSERT_EQ(draw(*text), 0);
+    auto first = ink({0, 0, 240, 320});
+    ASSERT_TRUE(first);
+    ASSERT_EQ(draw(*text), 0);
+    auto second = ink({0, 0, 240, 320});
+    ASSERT_TRUE(second);
+    EXPECT_EQ(second->top, first->top);
+    EXPECT_EQ(second->bottom, first->bottom);
+}
+
 TEST_F(TextBoxTest, BackgroundIsAColourOrAPicture)
 {
     TextBox* text = box(10, 10, 100, 30, "");

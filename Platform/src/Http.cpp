@@ -137,6 +137,8 @@ void HttpSession::setTimeouts(long connectMs, long stallMs) {
 
 void HttpSession::setClock(const Clock* clock) { clock_ = clock; }
 
+void HttpSession::refuseNextExchange(Refusal how) { HttpDriver::instance().refuseNext(how); }
+
 void HttpSession::setCertificateAuthorities(std::string file) {
     std::lock_guard guard(caLock);
     caFile() = std::move(file);

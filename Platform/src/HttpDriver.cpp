@@ -31,6 +31,9 @@ int64_t steadyMs() {
                std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
+// The time on an exchange's clock (null: the machine's monotonic clock).
+int64_t nowMs(const Clock* clock) { return clock != nullptr ? clock->milliseconds() : steadyMs(); }
+
 size_t onHeader(char* data, size_t size, size_t count, void* user) {
     auto* exchange = static_cast<HttpExchange*>(user);
     const size_t n = size * count;
@@ -47,11 +50,11 @@ size_t onWrite(char* data, size_t size, size_t count, void* user) {
 // averages over a window of several seconds and so fails a stalled exchange late.
 class StallWatch {
 public:
-    StallWatch(const Clock* clock, long stallMs) : clock_(clock), stallMs_(stallMs), since_(now()) {}
+    StallWatch(const Clock* clock, long stallMs) : clock_(clock), stallMs_(stallMs), since_(nowMs(clock)) {}
 
     // False once nothing has moved for the stall time.
     [[nodiscard]] bool moving(CURL* easy) {
-        const int64_t at = now();
+        const int64_t at = nowMs(clock_);
         if (const curl_off_t bytes = moved(easy); bytes != bytes_) {
             bytes_ = bytes;
             since_ = at;
@@ -60,8 +63,6 @@ public:
     }
 
 private:
-    [[nodiscard]] int64_t now() const { return clock_ != nullptr ? clock_->milliseconds() : steadyMs(); }
-
     static curl_off_t moved(CURL* easy) {
         curl_off_t up = 0;
         curl_off_t down = 0;
@@ -96,69 +97,98 @@ struct CurlList {
     }
 };
 
-void configure(CURL* easy, HttpExchange& exchange, CurlList& headers, int& sends) {
+bool keepsConnection(const HttpSetup& s) {
+    return (s.flags & HTTP_FLAG_KEEP_CONNECTION) && s.connections != nullptr;
+}
+
+// Sets a transfer's options; ok() tells whether libcurl took every one.
+class Options {
+public:
+    explicit Options(CURL* easy) : easy_(easy) {}
+    template <typename T>
+    void set(CURLoption option, T value) {
+        ok_ = curl_easy_setopt(easy_, option, value) == CURLE_OK && ok_;
+    }
+    [[nodiscard]] bool ok() const { return ok_; }
+
+private:
+    CURL* easy_;
+    bool ok_ = true;
+};
+
+// False when libcurl refuses an option: the transfer would not be the one asked for.
+bool configure(CURL* easy, HttpExchange& exchange, CurlList& headers, int& sends) {
     const HttpSetup& s = exchange.setup();
     curl_easy_reset(easy);
-    curl_easy_setopt(easy, CURLOPT_URL, s.url.c_str());
-    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(easy, CURLOPT_PROXY, ""); // direct, whatever the environment says
-    curl_easy_setopt(easy, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_1));
-    curl_easy_setopt(easy, CURLOPT_USERAGENT, s.agent.c_str());
-    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
+    Options o(easy);
+    o.set(CURLOPT_URL, s.url.c_str());
+    o.set(CURLOPT_PROTOCOLS_STR, "http,https");
+    o.set(CURLOPT_NOSIGNAL, 1L);
+    o.set(CURLOPT_PROXY, ""); // direct, whatever the environment says
+    o.set(CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_1));
+    o.set(CURLOPT_USERAGENT, s.agent.c_str());
+    o.set(CURLOPT_FOLLOWLOCATION, 0L);
     for (const auto& line : s.headers) {
         headers.add(line);
     }
-    if (s.flags & HTTP_FLAG_KEEP_CONNECTION) {
+    // Without a cache of its own the session could not close its stale connections: it keeps none.
+    CURLSH* share = keepsConnection(s) ? s.connections->shareAt(nowMs(s.clock)) : nullptr;
+    if (share != nullptr) {
         headers.add("Connection: Keep-Alive");
+        o.set(CURLOPT_SHARE, share);
     } else {
-        curl_easy_setopt(easy, CURLOPT_FORBID_REUSE, 1L);
+        o.set(CURLOPT_FORBID_REUSE, 1L);
     }
     headers.add("Expect:"); // the body goes with the headers, never after a 100 Continue
-    curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headers.list);
+    o.set(CURLOPT_HTTPHEADER, headers.list);
     if (s.verb == "GET") {
-        curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
+        o.set(CURLOPT_HTTPGET, 1L);
     } else {
         if (s.verb == "POST") {
-            curl_easy_setopt(easy, CURLOPT_POST, 1L);
+            o.set(CURLOPT_POST, 1L);
         } else {
-            curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, s.verb.c_str());
+            o.set(CURLOPT_CUSTOMREQUEST, s.verb.c_str());
         }
-        curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(s.body.size()));
-        curl_easy_setopt(easy, CURLOPT_POSTFIELDS, s.body.data());
+        o.set(CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(s.body.size()));
+        o.set(CURLOPT_POSTFIELDS, s.body.data());
     }
     if (s.flags & HTTP_FLAG_SECURE) {
-        curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
-        curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
+        o.set(CURLOPT_SSL_VERIFYPEER, 1L);
+        o.set(CURLOPT_SSL_VERIFYHOST, 2L);
         if (!s.caFile.empty()) {
-            curl_easy_setopt(easy, CURLOPT_CAINFO, s.caFile.c_str());
-            curl_easy_setopt(easy, CURLOPT_CAPATH, nullptr);
+            o.set(CURLOPT_CAINFO, s.caFile.c_str());
+            o.set(CURLOPT_CAPATH, static_cast<const char*>(nullptr));
         }
     }
-    curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, s.connectMs);
-    curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, onHeader);
-    curl_easy_setopt(easy, CURLOPT_HEADERDATA, &exchange);
-    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, onWrite);
-    curl_easy_setopt(easy, CURLOPT_WRITEDATA, &exchange);
-    if (s.connections != nullptr && s.connections->share() != nullptr) {
-        curl_easy_setopt(easy, CURLOPT_SHARE, s.connections->share());
-    }
-    curl_easy_setopt(easy, CURLOPT_PREREQFUNCTION, onRequestStart);
-    curl_easy_setopt(easy, CURLOPT_PREREQDATA, &sends);
+    o.set(CURLOPT_CONNECTTIMEOUT_MS, s.connectMs);
+    o.set(CURLOPT_HEADERFUNCTION, onHeader);
+    o.set(CURLOPT_HEADERDATA, &exchange);
+    o.set(CURLOPT_WRITEFUNCTION, onWrite);
+    o.set(CURLOPT_WRITEDATA, &exchange);
+    o.set(CURLOPT_PREREQFUNCTION, onRequestStart);
+    o.set(CURLOPT_PREREQDATA, &sends);
+    return o.ok();
 }
 
 } // namespace
 
 struct HttpDriver::Transfer {
     Transfer(std::shared_ptr<HttpExchange> job, CURL* handle)
-        : exchange(std::move(job)), easy(handle), stall(exchange->setup().clock, exchange->setup().stallMs) {
-        configure(easy, *exchange, headers, sends);
+        : exchange(std::move(job)), easy(handle), stall(exchange->setup().clock, exchange->setup().stallMs),
+          configured(configure(easy, *exchange, headers, sends)) {}
+    // The transfer has left libcurl: the session's kept connection is idle from now on.
+    void ended() const {
+        const HttpSetup& s = exchange->setup();
+        if (keepsConnection(s)) {
+            s.connections->transferEnded(nowMs(s.clock));
+        }
     }
     std::shared_ptr<HttpExchange> exchange;
     CURL* easy;
     CurlList headers;
     int sends = 0;
     StallWatch stall;
+    bool configured;
     std::optional<bool> done; // the transfer ended; whether it succeeded
 };
 
@@ -209,7 +239,10 @@ void HttpDriver::wakeSleepers() {
     }
 }
 
-void HttpDriver::start(std::shared_ptr<HttpExchange> exchange) {
+bool HttpDriver::start(std::shared_ptr<HttpExchange> exchange) {
+    if (multi_ == nullptr || refused(HttpSession::Refusal::Send)) {
+        return false;
+    }
     {
         std::lock_guard guard(startLock_);
         starting_.push_back(std::move(exchange));
@@ -224,6 +257,12 @@ void HttpDriver::start(std::shared_ptr<HttpExchange> exchange) {
         }
     }
     MessageQueue::instance().wake();
+    return true;
+}
+
+bool HttpDriver::refused(HttpSession::Refusal how) {
+    auto asked = how;
+    return refusal_.compare_exchange_strong(asked, HttpSession::Refusal::None);
 }
 
 void HttpDriver::cancel(const HttpExchange& exchange) {
@@ -240,6 +279,7 @@ void HttpDriver::cancel(const HttpExchange& exchange) {
     const auto it = std::find_if(transfers_.begin(), transfers_.end(),
                                  [&](const auto& t) { return t->exchange.get() == &exchange; });
     if (it != transfers_.end()) {
+        (*it)->ended();
         release((*it)->easy);
         transfers_.erase(it);
         --open_;
@@ -291,18 +331,34 @@ void HttpDriver::addStarting() {
         fresh.swap(starting_);
     }
     for (auto& exchange : fresh) {
-        CURL* easy = spare_.empty() ? curl_easy_init() : spare_.back();
-        if (!spare_.empty()) {
-            spare_.pop_back();
-        }
-        if (easy == nullptr) {
+        if (exchange->isClosed()) {
+            --open_; // closed before it went out: nobody waits for its report
+        } else if (!add(exchange)) {
             --open_;
-            exchange->onDone(false);
-            continue;
+            exchange->onDone(false); // the first report tells of the failure
         }
-        transfers_.push_back(std::make_unique<Transfer>(std::move(exchange), easy));
-        curl_multi_add_handle(multi_, easy);
     }
+}
+
+bool HttpDriver::add(const std::shared_ptr<HttpExchange>& exchange) {
+    CURL* easy = nullptr;
+    if (spare_.empty()) {
+        easy = curl_easy_init();
+    } else {
+        easy = spare_.back();
+        spare_.pop_back();
+    }
+    if (easy == nullptr) {
+        return false;
+    }
+    auto transfer = std::make_unique<Transfer>(exchange, easy);
+    if (!transfer->configured || refused(HttpSession::Refusal::Transfer) ||
+        curl_multi_add_handle(multi_, easy) != CURLM_OK) {
+        release(easy);
+        return false;
+    }
+    transfers_.push_back(std::move(transfer));
+    return true;
 }
 
 std::vector<std::pair<std::shared_ptr<HttpExchange>, bool>> HttpDriver::sweep(bool ended) {
@@ -313,6 +369,7 @@ std::vector<std::pair<std::shared_ptr<HttpExchange>, bool>> HttpDriver::sweep(bo
         if (!closed && (!ended || (!t->done && t->stall.moving(t->easy)))) {
             return false;
         }
+        t->ended();
         release(t->easy);
         if (!closed) {
             reports.emplace_back(t->exchange, t->done.value_or(false));

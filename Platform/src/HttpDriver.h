@@ -1,5 +1,7 @@
 #pragma once
 
+#include "plat/Http.h"
+
 #include <curl/curl.h>
 
 #include <atomic>
@@ -30,10 +32,13 @@ public:
     HttpDriver(const HttpDriver&) = delete;
     HttpDriver& operator=(const HttpDriver&) = delete;
 
-    // Any thread. The exchange goes out at the next drive, never inside this call.
-    void start(std::shared_ptr<HttpExchange> exchange);
+    // Any thread. The exchange goes out at the next drive, never inside this call; false when
+    // the driver cannot run exchanges (it then holds nothing of it).
+    [[nodiscard]] bool start(std::shared_ptr<HttpExchange> exchange);
     // Ends the exchange's transfer now, without a report. Never from a status report.
     void cancel(const HttpExchange& exchange);
+    // See HttpSession::refuseNextExchange.
+    void refuseNext(HttpSession::Refusal how) { refusal_ = how; }
     // Whether an exchange is open.
     [[nodiscard]] bool busy() const { return open_.load() > 0; }
 
@@ -53,6 +58,10 @@ private:
 
     void perform();
     void addStarting();
+    // Makes the exchange's transfer and gives it to libcurl; false when that cannot be done.
+    [[nodiscard]] bool add(const std::shared_ptr<HttpExchange>& exchange);
+    // Whether a test asked for this refusal; it is then used up.
+    [[nodiscard]] bool refused(HttpSession::Refusal how);
     // Takes out closed transfers, and with ended also the finished and stalled ones, which are
     // returned with their success for their reports.
     [[nodiscard]] std::vector<std::pair<std::shared_ptr<HttpExchange>, bool>> sweep(bool ended);
@@ -71,6 +80,7 @@ private:
     std::mutex startLock_;
     std::vector<std::shared_ptr<HttpExchange>> starting_;
     std::atomic<int> open_{0};
+    std::atomic<HttpSession::Refusal> refusal_{HttpSession::Refusal::None};
 
     int wakeFd_ = -1;
     std::atomic<int> sleepers_{0};

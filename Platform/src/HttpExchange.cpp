@@ -71,8 +71,7 @@ bool HttpExchange::send(std::string_view headers, std::string_view body) {
         }
         setup_.body.assign(body);
     }
-    HttpDriver::instance().start(shared_from_this());
-    return true;
+    return HttpDriver::instance().start(shared_from_this());
 }
 
 void HttpExchange::close() {

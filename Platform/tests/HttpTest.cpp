@@ -13,6 +13,7 @@
 #include <cctype>
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <mutex>
 #include <netinet/in.h>
 #include <poll.h>
@@ -327,11 +328,17 @@ TEST_F(HttpAgainstService, StopsReportingOnceClosed)
     EXPECT_GT(reports.load(), 0);
 }
 
-// A server on a loopback port that answers the first request of each connection, keeps the
-// connection, and resets it when a second request arrives on it, without answering.
-class ResettingServer {
+// A server on a loopback port that answers "ok" to each request and keeps the connection, until
+// a request arrives that `answers` turns down: it then resets the connection without answering,
+// as when the server's close crosses the request on the wire. Each connection is served on a
+// thread of its own.
+class KeepingServer {
 public:
-    ResettingServer() {
+    // Whether to answer a request on a connection that has answered `answered` requests, the
+    // last one idleMs ago on the server's clock.
+    using Answers = std::function<bool(int answered, int64_t idleMs)>;
+
+    KeepingServer(Answers answers, const plat::Clock& clock) : answers_(std::move(answers)), clock_(clock) {
         listener_ = ::socket(AF_INET, SOCK_STREAM, 0);
         sockaddr_in address{};
         address.sin_family = AF_INET;
@@ -344,15 +351,20 @@ public:
         }
         thread_ = std::thread([this] { serve(); });
     }
-    ~ResettingServer() {
+    ~KeepingServer() {
         stop_ = true;
         thread_.join();
+        for (auto& connection : connections_) {
+            connection.join();
+        }
         ::close(listener_);
     }
 
     [[nodiscard]] uint16_t port() const { return port_; }
     // Requests read, on every connection together.
     [[nodiscard]] int requests() const { return requests_.load(); }
+    // Connections accepted.
+    [[nodiscard]] int connections() const { return accepted_.load(); }
 
 private:
     // Waits until fd is readable; false when the server stops first.
@@ -393,35 +405,47 @@ private:
     void serve() {
         while (readable(listener_)) {
             const int fd = ::accept(listener_, nullptr, nullptr);
-            if (fd < 0) {
-                continue;
+            if (fd >= 0) {
+                ++accepted_;
+                connections_.emplace_back([this, fd] { converse(fd); });
             }
-            for (int onConnection = 0; readRequest(fd); ++onConnection) {
-                ++requests_;
-                if (onConnection > 0) {
-                    const linger reset{1, 0}; // closing now sends a reset
-                    ::setsockopt(fd, SOL_SOCKET, SO_LINGER, &reset, sizeof reset);
-                    break;
-                }
-                const std::string answer = "HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\nok";
-                if (::send(fd, answer.data(), answer.size(), MSG_NOSIGNAL) < 0) {
-                    break;
-                }
-            }
-            ::close(fd);
         }
     }
 
+    void converse(int fd) {
+        int64_t answeredAt = clock_.milliseconds();
+        for (int answered = 0; readRequest(fd); ++answered) {
+            ++requests_;
+            if (!answers_(answered, clock_.milliseconds() - answeredAt)) {
+                const linger reset{1, 0}; // closing now sends a reset
+                ::setsockopt(fd, SOL_SOCKET, SO_LINGER, &reset, sizeof reset);
+                break;
+            }
+            const std::string answer = "HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\nok";
+            if (::send(fd, answer.data(), answer.size(), MSG_NOSIGNAL) < 0) {
+                break;
+            }
+            answeredAt = clock_.milliseconds();
+        }
+        ::close(fd);
+    }
+
+    Answers answers_;
+    const plat::Clock& clock_;
     int listener_ = -1;
     uint16_t port_ = 0;
     std::atomic<bool> stop_{false};
     std::atomic<int> requests_{0};
+    std::atomic<int> accepted_{0};
+    std::vector<std::thread> connections_; // of the server's thread
     std::thread thread_;
 };
 
 TEST(HttpSession, NeverSendsARequestAgainWhenAKeptConnectionDiesBeforeTheAnswer)
 {
-    ResettingServer server;
+    // Each connection answers its first request and resets on the second.
+    const plat::RealClock clock;
+    KeepingServer server([](int answered, int64_t) { return answered == 0; }, clock);
     ASSERT_NE(server.port(), 0);
     plat::HttpSession session("Torvan");
     Reader reader(session);
@@ -439,6 +463,82 @@ TEST(HttpSession, NeverSendsARequestAgainWhenAKeptConnectionDiesBeforeTheAnswer)
         EXPECT_EQ(second.status, 0) << verb;
         EXPECT_EQ(server.requests(), before + 1) << verb << " sent again behind the caller's back";
     }
+}
+
+// A server that closes a connection once it has been idle for its keep-alive, and batches sent
+// a while apart on the session's clock, which the server shares (so no test waits in real time).
+// The worst case is modelled: the close crosses a request that comes after the keep-alive.
+struct IdleCase {
+    const char* name;
+    int64_t waitMs;  // between one batch's answer and the next batch
+    int connections; // the server sees for three batches
+};
+
+void PrintTo(const IdleCase& c, std::ostream* os) { *os << c.name; }
+
+class HttpKeptConnections : public ::testing::TestWithParam<IdleCase> {};
+
+constexpr int64_t kKeepAliveMs = 1000; // the test service's
+constexpr int64_t kKept = plat::HttpSession::kKeptIdleMs;
+
+TEST_P(HttpKeptConnections, NeverSendOnAConnectionTheServerMayHaveClosed)
+{
+    const auto& c = GetParam();
+    plat::VirtualClock clock;
+    KeepingServer server([](int, int64_t idleMs) { return idleMs < kKeepAliveMs; }, clock);
+    ASSERT_NE(server.port(), 0);
+    plat::HttpSession session("Torvan");
+    session.setClock(&clock);
+    Reader reader(session);
+    ASSERT_TRUE(session.connect("127.0.0.1", server.port()));
+    constexpr int kBatches = 3;
+    for (int i = 0; i < kBatches; ++i) {
+        clock.advance(i > 0 ? c.waitMs : 0);
+        ASSERT_TRUE(reader.start("POST", "/", kBatch, kServiceFlags));
+        const auto outcome = reader.wait();
+        EXPECT_TRUE(outcome.finished) << "batch " << i;
+        EXPECT_EQ(outcome.body, "ok") << "batch " << i;
+    }
+    EXPECT_EQ(server.requests(), kBatches) << "a batch was sent twice";
+    EXPECT_EQ(server.connections(), c.connections);
+}
+
+INSTANTIATE_TEST_SUITE_P(Waits, HttpKeptConnections, ::testing::Values(
+    IdleCase{"back to back", 0, 1},
+    IdleCase{"just below the bound", kKept - 1, 1},
+    IdleCase{"at the bound", kKept, 3},
+    IdleCase{"just below the keep-alive", kKeepAliveMs - 1, 3},
+    IdleCase{"just past the keep-alive", kKeepAliveMs + 1, 3},
+    IdleCase{"a minute", 60'000, 3}),
+    [](const auto& info) {
+        std::string name = info.param.name;
+        std::replace(name.begin(), name.end(), ' ', '_');
+        name.erase(std::remove(name.begin(), name.end(), '-'), name.end());
+        return name;
+    });
+
+// A refused exchange puts nothing on the network and leaves the session to the next one.
+TEST(HttpSession, ReportsARefusedExchangeAndTakesTheNext)
+{
+    const plat::RealClock clock;
+    KeepingServer server([](int, int64_t) { return true; }, clock);
+    ASSERT_NE(server.port(), 0);
+    plat::HttpSession session("Torvan");
+    Reader reader(session);
+    ASSERT_TRUE(session.connect("127.0.0.1", server.port()));
+    plat::HttpSession::refuseNextExchange(plat::HttpSession::Refusal::Send);
+    EXPECT_FALSE(reader.start("POST", "/", kBatch, kServiceFlags));
+    reader.request()->close();
+    plat::HttpSession::refuseNextExchange(plat::HttpSession::Refusal::Transfer);
+    ASSERT_TRUE(reader.start("POST", "/", kBatch, kServiceFlags));
+    const auto refused = reader.wait();
+    EXPECT_TRUE(refused.failed);
+    EXPECT_EQ(refused.status, 0);
+    EXPECT_EQ(refused.reports, std::vector<HttpStatus>{HttpStatus::RequestComplete});
+    EXPECT_EQ(server.requests(), 0);
+    ASSERT_TRUE(reader.start("POST", "/", kBatch, kServiceFlags));
+    EXPECT_TRUE(reader.wait().finished);
+    EXPECT_EQ(server.requests(), 1);
 }
 
 TEST(HttpSession, RefusesWhatWouldChangeTheRequest)

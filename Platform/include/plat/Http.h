@@ -53,7 +53,8 @@ public:
     ~HttpRequest();
 
     // Starts the exchange: headers is a block of "Name: value\r\n" lines, body is copied.
-    // Returns at once; false when the request was already sent or closed.
+    // Returns at once; false when the request was already sent or closed, or the transport
+    // cannot take it.
     [[nodiscard]] bool send(std::string_view headers, std::string_view body);
 
     // The Content-Length header of the response, when the headers are in and carry one.
@@ -75,7 +76,8 @@ private:
 
 // A session with one server: one exchange at a time, connections kept between exchanges when the
 // request asks for it. A request goes out at most once: when a kept connection dies before the
-// answer, the exchange fails rather than being sent again.
+// answer, the exchange fails rather than being sent again; so a connection is used again only
+// while the server is sure to be keeping it (see kKeptIdleMs).
 //
 // Exchanges move on while the UI thread's message loop looks for messages or waits, which wakes
 // on their sockets; when the loop stays away longer than a moment, a platform thread moves them
@@ -83,6 +85,25 @@ private:
 class HttpSession {
 public:
     using StatusCallback = std::function<void(HttpStatus)>;
+
+    // A kept connection is used again only while it has been idle for less than this since the
+    // end of the session's exchange before (on the session's clock); otherwise the request goes
+    // out on a fresh connection and the kept ones are closed. A server closes an idle connection
+    // once its keep-alive runs out (commonly 2 to 75 s, the test service's 1 s), and a request
+    // that crosses that close on the wire is lost. Half a second stays well below those times,
+    // with room for the round trip and for the end of an exchange being seen up to about 300 ms
+    // late while the UI thread is busy, and still keeps batches that follow one another at once
+    // on one connection.
+    static constexpr int64_t kKeptIdleMs = 500;
+
+    // For tests of what a caller does when a request cannot be posted: how the next exchange
+    // sent in the process is refused. Nothing goes on the network.
+    enum class Refusal {
+        None,
+        Send,     // send returns false, as when the transport cannot run exchanges at all
+        Transfer, // send succeeds but libcurl does not take the transfer: the first report fails
+    };
+    static void refuseNextExchange(Refusal how);
 
     // The agent name goes out as the User-Agent header.
     explicit HttpSession(std::string agent);
@@ -110,8 +131,8 @@ public:
     // request or the answer has moved for stallMs (looked at every 50 ms). 20 s and 30 s unless
     // set; stallMs is at least 1000.
     void setTimeouts(long connectMs, long stallMs);
-    // The clock that times stallMs: the machine's monotonic clock unless set (null sets it
-    // back). It must outlive the exchanges that use it.
+    // The clock that times stallMs and the idle time of kept connections: the machine's
+    // monotonic clock unless set (null sets it back). It must outlive the exchanges that use it.
     void setClock(const Clock* clock);
 
     // The file of certificate authorities that TLS trusts, for every session of the process.

@@ -176,7 +176,16 @@ bool Service::start(std::string& error) {
         error = "cannot use the certificate " + options_.certFile + " and key " + options_.keyFile;
         return false;
     }
+    // Address reuse only: the library's default also shares the port (SO_REUSEPORT), which would
+    // let a second service on a fixed port start and take half of the first one's clients.
+    server_->set_socket_options([](socket_t sock) {
+        int yes = 1;
+        (void)setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+    });
     server_->set_keep_alive_timeout(options_.keepAliveSeconds);
+    if (const size_t workers = options_.workers; workers > 0) {
+        server_->new_task_queue = [workers] { return new httplib::ThreadPool(workers); };
+    }
     // Answers go out in more than one write; without this each would wait for the peer's ack.
     server_->set_tcp_nodelay(true);
     routes();
@@ -344,6 +353,11 @@ void Service::reset() {
     std::lock_guard guard(lock_);
     received_.clear();
     arrivals_ = 0;
+}
+
+void Service::forgetReceived() {
+    std::lock_guard guard(lock_);
+    received_.clear();
 }
 
 std::vector<Received> Service::received() const {

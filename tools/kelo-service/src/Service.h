@@ -35,6 +35,7 @@ struct Options {
     std::filesystem::path logFile;  // every request and answer appended, when set
     std::optional<int64_t> epoch;   // the service's clock; the real one when not set
     int keepAliveSeconds = 5;
+    size_t workers = 0; // threads that answer requests; 0: the HTTP library's default (about one a core)
     size_t bitRateBytes = 204800;            // size of the bit-rate test file
     size_t bitRateBytesPerSecond = 100000;   // pace of its download
     std::filesystem::path mediaDir;          // set: clips made there and live channels served
@@ -82,6 +83,9 @@ public:
     // Fault commands, one per line; false with the reason when one is not understood.
     [[nodiscard]] bool command(std::string_view commands, std::string& error);
     void reset();
+    // Drops the records of the requests received so far, and nothing else: a long run keeps
+    // them from piling up.
+    void forgetReceived();
 
     [[nodiscard]] std::vector<Received> received() const;
     // Request batches that reached the service, answered or not yet.

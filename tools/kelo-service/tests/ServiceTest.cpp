@@ -64,6 +64,28 @@ TEST(Service, IsDrivenAndReadThroughItsAdminEndpoints)
     std::filesystem::remove(opts.logFile);
 }
 
+// A long run drops the records as it goes: what waits in the fault table stays, and so does the
+// count of arrivals. One worker thread answers requests one after the other.
+TEST(Service, ForgetsItsRecordsAndNothingElse)
+{
+    auto opts = options();
+    opts.workers = 1;
+    kelosvc::Service service(opts);
+    std::string error;
+    ASSERT_TRUE(service.start(error)) << error;
+    ASSERT_TRUE(service.command("times 2 status 503", error)) << error;
+    httplib::Client http("127.0.0.1", service.port());
+    EXPECT_EQ(http.Post("/?action=kelotalk&pad=0", kBatch, "application/xml")->status, 503);
+    ASSERT_EQ(service.received().size(), 1u);
+    service.forgetReceived();
+    EXPECT_TRUE(service.received().empty());
+    EXPECT_EQ(http.Post("/?action=kelotalk&pad=0", kBatch, "application/xml")->status, 503) << "the second fault";
+    EXPECT_EQ(http.Post("/?action=kelotalk&pad=0", kBatch, "application/xml")->status, 200);
+    ASSERT_EQ(service.received().size(), 2u);
+    EXPECT_EQ(service.received().front().status, 503);
+    EXPECT_EQ(service.arrivals(), 3u);
+}
+
 // A purchase is kept even when the answer never reaches the client, as a real service would;
 // the subscriptions are listed per user.
 TEST(Service, KeepsAPurchaseWhoseAnswerWasDroppedAndListsItForItsUser)
@@ -93,6 +115,16 @@ TEST(Service, ServesLoopbackOnlyAndSaysWhyItCannotStart)
         EXPECT_FALSE(service.start(error)) << host;
         EXPECT_FALSE(error.empty());
     }
+    // A second service on a port in use is refused, not given a share of the first one's peers.
+    kelosvc::Service first(options());
+    std::string busy;
+    ASSERT_TRUE(first.start(busy)) << busy;
+    auto again = options();
+    again.port = first.port();
+    kelosvc::Service second(again);
+    EXPECT_FALSE(second.start(busy));
+    EXPECT_NE(busy.find("cannot listen"), std::string::npos) << busy;
+
     auto o = options();
     o.fixtures = "/nonexistent";
     kelosvc::Service service(o);
