@@ -21,8 +21,9 @@
 
 extern char** environ;
 
-// The zorvetta program as a child process, headless, writing its frames into a folder of its
-// own; its standard output and error go to a log file next to it.
+// The zorvetta program (or another program taking its headless arguments) as a child process,
+// headless, writing its frames into a folder of its own; its standard output and error go to a
+// log file next to it.
 class ClientProcess {
 public:
     ClientProcess() = default;
@@ -34,9 +35,21 @@ public:
     bool start(const std::vector<std::string>& arguments, const std::vector<std::string>& extra,
                const std::filesystem::path& frames, const std::filesystem::path& log)
     {
+        useFrames(frames);
+        return spawn(arguments, extra, log);
+    }
+    // The two halves of start: the frames folder made afresh and empty, then the program started
+    // writing into it.
+    void useFrames(const std::filesystem::path& frames)
+    {
         framesDir = frames;
         std::filesystem::remove_all(frames);
-        std::vector<std::string> args{ZORVETTA_PROGRAM, "--headless", "--frames", frames.string()};
+        std::filesystem::create_directories(frames);
+    }
+    bool spawn(const std::vector<std::string>& arguments, const std::vector<std::string>& extra,
+               const std::filesystem::path& log)
+    {
+        std::vector<std::string> args{program, "--headless", "--frames", framesDir.string()};
         args.insert(args.end(), arguments.begin(), arguments.end());
         std::vector<char*> argv;
         for (std::string& a : args)
@@ -97,22 +110,34 @@ public:
         return WEXITSTATUS(exitStatus);
     }
 
-    // The newest frame that decodes (the writer may be in the middle of the newest file).
-    std::optional<plat::Surface> newestFrame() const
+    // The frame files written so far, oldest first.
+    std::vector<std::filesystem::path> frameFiles() const
     {
         std::vector<std::filesystem::path> files;
         std::error_code ec;
         for (const auto& entry : std::filesystem::directory_iterator(framesDir, ec))
             if (entry.path().extension() == ".png")
                 files.push_back(entry.path());
-        std::sort(files.rbegin(), files.rend());
-        for (const auto& file : files) {
-            std::ifstream in(file, std::ios::binary);
-            std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-            plat::PngDecoded decoded = plat::decodePng(bytes);
-            if (decoded.ok())
-                return std::move(decoded.picture);
-        }
+        std::sort(files.begin(), files.end());
+        return files;
+    }
+    // The picture of a frame file; nothing when it does not decode (yet).
+    static std::optional<plat::Surface> readFrame(const std::filesystem::path& file)
+    {
+        std::ifstream in(file, std::ios::binary);
+        std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        plat::PngDecoded decoded = plat::decodePng(bytes);
+        if (!decoded.ok())
+            return std::nullopt;
+        return std::move(decoded.picture);
+    }
+    // The newest frame that decodes (the writer may be in the middle of the newest file).
+    std::optional<plat::Surface> newestFrame() const
+    {
+        const std::vector<std::filesystem::path> files = frameFiles();
+        for (auto file = files.rbegin(); file != files.rend(); ++file)
+            if (auto frame = readFrame(*file))
+                return frame;
         return std::nullopt;
     }
 
@@ -131,7 +156,11 @@ public:
         return false;
     }
 
+    // The process id while it runs, else -1.
+    pid_t processId() const { return pid; }
+
     std::filesystem::path framesDir;
+    std::string program = ZORVETTA_PROGRAM;
 
 private:
     pid_t pid = -1;

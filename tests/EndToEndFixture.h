@@ -16,8 +16,10 @@
 
 #include "plat/Http.h"
 #include "plat/MediaPlayer.h"
+#include "plat/MessageBox.h"
 #include "plat/Png.h"
 #include "plat/Presentation.h"
+#include "plat/Timer.h"
 
 #include <algorithm>
 #include <set>
@@ -123,13 +125,42 @@ struct EndToEndFixture : ScreenFlowFixture {
     {
         settle(100);
         plat::Surface frame = plat::composeFrame();
-        std::filesystem::path dir = std::filesystem::path(ZORVETTA_BINARY_DIR) / "test-frames" / "end-to-end";
-        std::filesystem::create_directories(dir);
-        char number[8];
-        std::snprintf(number, sizeof number, "%02d", ++steps);
-        EXPECT_EQ(plat::writePngFile((dir / (size.name() + "-" + number + "-" + name + ".png")).string(), frame), "");
+        EXPECT_EQ(plat::writePngFile(nextStepFile(size, name), frame), "");
         return frame;
     }
+    // Keeps the frame of the next message box, drawn over the screen, as a step: a timer of the
+    // box's own modal loop takes it while the box is up (the box needs a scripted answer that
+    // leaves it up a while).
+    void stepAtNextBox(const DisplaySize& size, const std::string& name)
+    {
+        boxStepFile() = nextStepFile(size, name);
+        ASSERT_NE(plat::setTimer(window, boxStepTimer, 20,
+                                 [](plat::HWND w, unsigned, uintptr_t id, uint32_t) {
+                                     if (!plat::isMessageBoxUp())
+                                         return;
+                                     (void)plat::killTimer(w, id);
+                                     EXPECT_EQ(plat::writePngFile(boxStepFile(), plat::composeFrame()), "");
+                                 }),
+                  0u);
+    }
+    std::string nextStepFile(const DisplaySize& size, const std::string& name)
+    {
+        char number[8];
+        std::snprintf(number, sizeof number, "%02d", ++steps);
+        return (stepDirectory() / (size.name() + "-" + number + "-" + name + ".png")).string();
+    }
+    static std::filesystem::path stepDirectory()
+    {
+        std::filesystem::path dir = std::filesystem::path(ZORVETTA_BINARY_DIR) / "test-frames" / "end-to-end";
+        std::filesystem::create_directories(dir);
+        return dir;
+    }
+    static std::string& boxStepFile()
+    {
+        static std::string file;
+        return file;
+    }
+    static constexpr uintptr_t boxStepTimer = 0xB0C6;
     // The colour bars of the test pattern: many colours, little black.
     static bool testPattern(const plat::Surface& frame, plat::WindowRect area)
     {

@@ -2,6 +2,7 @@
 // device root: the settings store and the guide cache stay whole, and every start reaches the
 // main menu. The client plays the simulated media engine here, so that each start is quick.
 #include "ClientProcess.h"
+#include "InstalledDevice.h"
 #include "MainMenuLook.h"
 
 #include "Service.h"
@@ -73,17 +74,11 @@ struct KillRecovery : ::testing::Test {
     // A device root as the installer leaves it (first run not over), told where the service is.
     void install(const fs::path& root)
     {
-        fs::remove_all(root);
-        plat::FileSystem::setRoot(root);
-        ASSERT_EQ(plat::Registry::load(plat::Registry::defaultStoreFile()).result, plat::Registry::LoadResult::Created);
-        auto app = plat::RegistryKey::create(plat::RegistryRoot::CurrentUser, "Software\\Zorvetta");
-        ASSERT_TRUE(app && app->setString("FTR", "1"));
-        auto override = plat::RegistryKey::create(plat::RegistryRoot::CurrentUser, "Software\\Zorvetta\\override");
-        ASSERT_TRUE(override && override->setString("HOST", "localhost:" + std::to_string(service->port())));
-        release();
+        ASSERT_TRUE(InstalledDevice::install(root, "localhost:" + std::to_string(service->port()), {},
+                                             base / "scratch.db"));
     }
     // Lets go of the store, so that the client may open it.
-    void release() { (void)plat::Registry::load(base / "scratch.db"); }
+    void release() { InstalledDevice::release(base / "scratch.db"); }
 
     void startClient(const fs::path& root, const std::string& name)
     {

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstddef>
-#include <cstring>
 
 #include "XmlName.h"
 
@@ -12,8 +11,9 @@ class Writer;
 // a line feed and one space per nesting level before every start tag below the root, end tags
 // directly after the content, attributes in double quotes, absent values left out. Texts are
 // written with "&", "<", ">" and '"' escaped, so that no text can change the document's structure.
-// The bytes are gathered in a buffer of the marshaller's own and reach the writer in large blocks,
-// the last of them at flush.
+// The bytes are written in place into the writer's storage where the writer lends it, otherwise
+// gathered in a buffer of the marshaller's own that reaches the writer in large blocks; the last
+// of them is handed over at flush.
 class AbstractMarshaller {
 public:
     AbstractMarshaller(const AbstractMarshaller&) = delete;
@@ -61,59 +61,45 @@ protected:
 private:
     static constexpr size_t BufferSize = 16384;
 
-    void put(char c)
+    // Room for n more bytes at the cursor, which it answers; n is at most BufferSize / 2, so that
+    // every step writes its fixed parts with one check of the room.
+    char* room(size_t n)
     {
-        if (used == BufferSize) {
-            drain();
+        if (static_cast<size_t>(limit - cursor) < n) {
+            makeRoom(n);
         }
-        buffer[used++] = c;
+        return cursor;
     }
-    void put(const char* bytes, size_t n)
-    {
-        if (n > BufferSize - used) {
-            putLarge(bytes, n);
-            return;
-        }
-        char* out = buffer + used;
-        used += n;
-        if (n > 16) {
-            std::memcpy(out, bytes, n);
-        } else {
-            copyShort(out, bytes, n);
-        }
-    }
-    // Copies up to 16 bytes without a library call: names, indents and short runs of text are
-    // most of what is written.
-    static void copyShort(char* out, const char* in, size_t n)
-    {
-        if (n >= 8) {
-            copyWord<8>(out, in);
-            copyWord<8>(out + n - 8, in + n - 8);
-        } else if (n >= 4) {
-            copyWord<4>(out, in);
-            copyWord<4>(out + n - 4, in + n - 4);
-        } else if (n > 0) {
-            out[0] = in[0];
-            out[n / 2] = in[n / 2];
-            out[n - 1] = in[n - 1];
-        }
-    }
-    template <size_t Width>
-    static void copyWord(char* out, const char* in)
-    {
-        char word[Width];
-        std::memcpy(word, in, Width);
-        std::memcpy(out, word, Width);
-    }
-    void putLarge(const char* bytes, size_t n);
-    // Hands the gathered bytes to the writer.
+    // Hands over what was written and takes new room: the writer's own where it lends it, which
+    // saves copying every byte from a buffer to the writer, otherwise the buffer.
+    void makeRoom(size_t n);
+    // Hands the bytes written since the room was taken to the writer, and gives the room back.
     void drain();
-    void putName(XmlName name);
+    void put(const char* bytes, size_t n);
+    void putLarge(const char* bytes, size_t n);
     void appendRaw(const char* text);
     void appendEscaped(const char* text);
+    // The same, run by run, with loads that stay inside the pages the text touches.
+    void appendEscapedNearPageEnd(const char* text);
     void appendDecimalAttribute(long long value, XmlName name);
     void writeDecimal(long long value, XmlName name);
+    // The line feed and indentation where they are due, then "<" and the name; answers the end,
+    // with room for 1 + after more bytes there.
+    char* openTag(XmlName name, size_t after);
+    // A space, the name and '="'.
+    void appendAttributeOpen(XmlName name);
+    void putByte(char c)
+    {
+        char* out = room(1);
+        *out = c;
+        cursor = out + 1;
+    }
 
-    size_t used = 0;
+    // The room: [start, cursor) is written, [cursor, limit) free. All null while none is taken.
+    char* start = nullptr;
+    char* cursor = nullptr;
+    char* limit = nullptr;
+    // Whether the room is the writer's.
+    bool lent = false;
     char buffer[BufferSize];
 };

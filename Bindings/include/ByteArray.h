@@ -20,6 +20,11 @@ public:
     void addString(const char* text);
     // Appends n bytes; growth is amortised like addByte, so long runs of appends stay linear.
     void addBytes(const char* bytes, size_t n);
+    // Room for at least n bytes after the stored ones, grown as addBytes grows; available is set to
+    // all the room there is. The bytes written there count once fill is told how many they are.
+    [[nodiscard]] char* room(size_t n, size_t& available);
+    // Counts the first n bytes of the room as stored.
+    void fill(size_t n);
     // A new NUL-terminated copy of the bytes; the caller frees it with delete[].
     [[nodiscard]] char* toString() const;
     [[nodiscard]] virtual ByteArray* cloneByteArray() const;

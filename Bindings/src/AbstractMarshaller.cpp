@@ -10,54 +10,177 @@
 
 namespace {
 
-// Formats the value in decimal into the end of buffer; answers where the digits start.
-char* formatDecimal(long long value, char (&buffer)[24])
+template <size_t Width>
+void copyWord(char* out, const char* in)
 {
-    char* p = buffer + sizeof buffer;
-    // Work on the magnitude as unsigned, so that the most negative value has no overflow.
-    unsigned long long magnitude = value < 0 ? 0ULL - static_cast<unsigned long long>(value) : static_cast<unsigned long long>(value);
-    // Two digits a step, from a table of the pairs 00 to 99.
-    static constexpr char pairs[] = "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
-                                    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
-                                    "8081828384858687888990919293949596979899";
-    while (magnitude >= 100) {
-        const unsigned pair = static_cast<unsigned>(magnitude % 100) * 2;
-        magnitude /= 100;
-        *--p = pairs[pair + 1];
-        *--p = pairs[pair];
-    }
-    if (magnitude >= 10) {
-        const unsigned pair = static_cast<unsigned>(magnitude) * 2;
-        *--p = pairs[pair + 1];
-        *--p = pairs[pair];
-    } else {
-        *--p = static_cast<char>('0' + magnitude);
-    }
-    if (value < 0) {
-        *--p = '-';
-    }
-    return p;
+    char word[Width];
+    std::memcpy(word, in, Width);
+    std::memcpy(out, word, Width);
 }
 
-// The first byte at or after p that ends a run of text copied as it stands: the NUL or a byte to
-// escape. The loads are aligned, so none of them reaches into a page the text does not touch; the
-// bytes they read before p and past the NUL are never used, which the address sanitizer cannot
-// see, hence its exemption.
+// Copies n bytes, without a library call up to 32 of them: names, indents and short runs of text
+// are most of what is written. Answers the end of the copy.
+[[gnu::always_inline]] inline char* copyBytes(char* out, const char* in, size_t n)
+{
+    if (n >= 17) {
+        if (n > 32) {
+            std::memcpy(out, in, n);
+        } else {
+            copyWord<16>(out, in);
+            copyWord<16>(out + n - 16, in + n - 16);
+        }
+    } else if (n >= 8) {
+        copyWord<8>(out, in);
+        copyWord<8>(out + n - 8, in + n - 8);
+    } else if (n >= 4) {
+        copyWord<4>(out, in);
+        copyWord<4>(out + n - 4, in + n - 4);
+    } else if (n > 0) {
+        out[0] = in[0];
+        out[n / 2] = in[n / 2];
+        out[n - 1] = in[n - 1];
+    }
+    return out + n;
+}
+
+// The most bytes a decimal number takes: a sign and 19 or 20 digits.
+constexpr size_t DecimalSize = 21;
+
+// The number of decimal digits of m, 1 for 0: a guess from the bit count, corrected by one power.
+unsigned digitCount(unsigned long long m)
+{
+    static constexpr unsigned long long powers[] = {1ULL,
+                                                    10ULL,
+                                                    100ULL,
+                                                    1000ULL,
+                                                    10000ULL,
+                                                    100000ULL,
+                                                    1000000ULL,
+                                                    10000000ULL,
+                                                    100000000ULL,
+                                                    1000000000ULL,
+                                                    10000000000ULL,
+                                                    100000000000ULL,
+                                                    1000000000000ULL,
+                                                    10000000000000ULL,
+                                                    100000000000000ULL,
+                                                    1000000000000000ULL,
+                                                    10000000000000000ULL,
+                                                    100000000000000000ULL,
+                                                    1000000000000000000ULL,
+                                                    10000000000000000000ULL};
+    // OR-ing in 1 changes no digit count, since no power of ten above 1 is odd.
+    const unsigned long long nonzero = m | 1;
+    const auto guess = static_cast<unsigned>(64 - __builtin_clzll(nonzero)) * 1233 >> 12;
+    return guess + (nonzero >= powers[guess] ? 1 : 0);
+}
+
+// The pairs of digits 00 to 99.
+constexpr char pairs[] = "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+                         "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+                         "8081828384858687888990919293949596979899";
+
+// Writes the four digits of n, below 10000, at out.
+void putFourDigits(char* out, unsigned n)
+{
+    std::memcpy(out, pairs + n / 100 * 2, 2);
+    std::memcpy(out + 2, pairs + n % 100 * 2, 2);
+}
+
+// Writes the value in decimal at out, which has DecimalSize bytes of room; answers the end.
+char* putDecimal(char* out, long long value)
+{
+    // Work on the magnitude as unsigned, so that the most negative value has no overflow.
+    unsigned long long magnitude = value < 0 ? 0ULL - static_cast<unsigned long long>(value) : static_cast<unsigned long long>(value);
+    if (value < 0) {
+        *out++ = '-';
+    }
+    char* const end = out + digitCount(magnitude);
+    char* p = end;
+    // From the last digit back, four digits a step while more than four are left, so that the
+    // steps of the wide division are few, then two, then the first one alone.
+    while (magnitude >= 10000) {
+        p -= 4;
+        putFourDigits(p, static_cast<unsigned>(magnitude % 10000));
+        magnitude /= 10000;
+    }
+    auto rest = static_cast<unsigned>(magnitude);
+    if (rest >= 100) {
+        p -= 2;
+        std::memcpy(p, pairs + rest % 100 * 2, 2);
+        rest /= 100;
+    }
+    if (rest >= 10) {
+        std::memcpy(p - 2, pairs + rest * 2, 2);
+    } else {
+        p[-1] = static_cast<char>('0' + rest);
+    }
+    return end;
+}
+
+// The line feed before a start tag and up to 31 spaces of indentation, written with one copy of
+// a fixed size of which only the indentation due is kept.
+constexpr char indentLine[] = "\n                               ";
+constexpr size_t IndentWidth = sizeof indentLine - 1;
+
+// Writes the entity for a byte to escape at out, which has 8 bytes of room; each is stored with
+// one copy of 8 bytes. Answers the end of the entity.
+char* putEntity(char* out, char c)
+{
+    switch (c) {
+    case '&':
+        std::memcpy(out, "&amp;\0\0", 8);
+        return out + 5;
+    case '<':
+        std::memcpy(out, "&lt;\0\0\0", 8);
+        return out + 4;
+    case '>':
+        std::memcpy(out, "&gt;\0\0\0", 8);
+        return out + 4;
+    default:
+        std::memcpy(out, "&quot;\0", 8);
+        return out + 6;
+    }
+}
+
+// Writes "</name>" at out, which has room for it; answers its end.
+[[gnu::always_inline]] inline char* putEndTag(char* out, XmlName name)
+{
+    std::memcpy(out, "</", 2);
+    char* p = copyBytes(out + 2, name.text, name.length);
+    *p = '>';
+    return p + 1;
+}
+
+// The bits of the bytes that end a run of text copied as it stands: the NUL and the bytes to
+// escape. '<' and '>' differ only in the bit of value 2, so one comparison finds both.
+[[gnu::always_inline]] inline unsigned specialBytes(__m128i bytes)
+{
+    const __m128i nul = _mm_cmpeq_epi8(bytes, _mm_setzero_si128());
+    const __m128i amp = _mm_cmpeq_epi8(bytes, _mm_set1_epi8('&'));
+    const __m128i quot = _mm_cmpeq_epi8(bytes, _mm_set1_epi8('"'));
+    const __m128i angle = _mm_cmpeq_epi8(_mm_or_si128(bytes, _mm_set1_epi8(2)), _mm_set1_epi8('>'));
+    return static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(_mm_or_si128(nul, amp), _mm_or_si128(quot, angle))));
+}
+
+// Whether the 16 bytes from p reach into the next page, which the text may not touch.
+bool crossesPage(const char* p)
+{
+    constexpr uintptr_t page = 4096;
+    return (reinterpret_cast<uintptr_t>(p) & (page - 1)) > page - 16;
+}
+
+// The first byte at or after p that ends a run of text copied as it stands. The loads are
+// aligned, so none of them reaches into a page the text does not touch; the bytes they read
+// before p and past the NUL are never used, which the address sanitizer cannot see, hence its
+// exemption.
 __attribute__((no_sanitize_address)) const char* findRunEnd(const char* p)
 {
-    const __m128i nul = _mm_setzero_si128();
-    const __m128i amp = _mm_set1_epi8('&');
-    const __m128i lt = _mm_set1_epi8('<');
-    const __m128i gt = _mm_set1_epi8('>');
-    const __m128i quot = _mm_set1_epi8('"');
     const auto offset = static_cast<unsigned>(reinterpret_cast<uintptr_t>(p) & 15);
     const char* block = p - offset;
     for (unsigned skip = offset;; skip = 0, block += 16) {
         const __m128i bytes = _mm_load_si128(reinterpret_cast<const __m128i*>(block));
-        const __m128i hits = _mm_or_si128(
-            _mm_or_si128(_mm_cmpeq_epi8(bytes, nul), _mm_cmpeq_epi8(bytes, amp)),
-            _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, lt), _mm_cmpeq_epi8(bytes, gt)), _mm_cmpeq_epi8(bytes, quot)));
-        if (const unsigned wanted = static_cast<unsigned>(_mm_movemask_epi8(hits)) >> skip << skip) {
+        if (const unsigned wanted = specialBytes(bytes) >> skip << skip) {
             return block + __builtin_ctz(wanted);
         }
     }
@@ -67,28 +190,47 @@ __attribute__((no_sanitize_address)) const char* findRunEnd(const char* p)
 
 AbstractMarshaller::AbstractMarshaller(Writer* writer) : writer(writer) {}
 
-void AbstractMarshaller::putLarge(const char* bytes, size_t n)
+void AbstractMarshaller::makeRoom(size_t n)
 {
     drain();
-    if (n >= BufferSize) {
-        writer->write(bytes, n);
-        return;
-    }
-    std::memcpy(buffer, bytes, n);
-    used = n;
+    size_t available = 0;
+    // At least a buffer's worth, so that the writer is asked seldom.
+    char* storage = writer->lend(std::max(n, BufferSize), available);
+    lent = storage != nullptr;
+    start = lent ? storage : buffer;
+    cursor = start;
+    limit = start + (lent ? available : BufferSize);
 }
 
 void AbstractMarshaller::drain()
 {
-    if (used > 0) {
-        writer->write(buffer, used);
-        used = 0;
+    const auto n = static_cast<size_t>(cursor - start);
+    if (lent) {
+        writer->keep(n);
+    } else if (n > 0) {
+        writer->write(start, n);
     }
+    start = nullptr;
+    cursor = nullptr;
+    limit = nullptr;
+    lent = false;
 }
 
-void AbstractMarshaller::putName(XmlName name)
+void AbstractMarshaller::put(const char* bytes, size_t n)
 {
-    put(name.text, name.length);
+    if (n > BufferSize / 4) {
+        putLarge(bytes, n);
+        return;
+    }
+    cursor = copyBytes(room(n), bytes, n);
+}
+
+void AbstractMarshaller::putLarge(const char* bytes, size_t n)
+{
+    for (size_t step = 0; n > 0; bytes += step, n -= step) {
+        step = std::min(n, BufferSize / 2);
+        cursor = copyBytes(room(step), bytes, step);
+    }
 }
 
 void AbstractMarshaller::appendRaw(const char* text)
@@ -96,27 +238,63 @@ void AbstractMarshaller::appendRaw(const char* text)
     put(text, std::strlen(text));
 }
 
-void AbstractMarshaller::appendEscaped(const char* text)
+// Sixteen bytes a step, each step copied whole, of which the bytes up to the first one that ends
+// the run are kept. A load that would reach into the next page hands the rest of the text to the
+// slower way that never does. The bytes read past the NUL are never used, which the address
+// sanitizer cannot see, hence its exemption.
+__attribute__((no_sanitize_address)) void AbstractMarshaller::appendEscaped(const char* text)
+{
+    // A step's copy and the entity that may follow it.
+    constexpr size_t stepRoom = 16 + 8;
+    char* p = cursor;
+    for (const char* q = text;;) {
+        if (static_cast<size_t>(limit - p) < stepRoom) {
+            cursor = p;
+            p = room(stepRoom);
+        }
+        if (crossesPage(q)) {
+            cursor = p;
+            appendEscapedNearPageEnd(q);
+            return;
+        }
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(q));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(p), bytes);
+        const unsigned special = specialBytes(bytes);
+        if (special == 0) {
+            p += 16;
+            q += 16;
+            continue;
+        }
+        const auto kept = static_cast<unsigned>(__builtin_ctz(special));
+        p += kept;
+        q += kept;
+        if (*q == '\0') {
+            cursor = p;
+            return;
+        }
+        p = putEntity(p, *q);
+        ++q;
+    }
+}
+
+void AbstractMarshaller::appendEscapedNearPageEnd(const char* text)
 {
     for (const char* run = text;; ++run) {
         const char* end = findRunEnd(run);
-        put(run, static_cast<size_t>(end - run));
-        switch (*end) {
-        case '\0':
-            return;
-        case '&':
-            put("&amp;", 5);
-            break;
-        case '<':
-            put("&lt;", 4);
-            break;
-        case '>':
-            put("&gt;", 4);
-            break;
-        default:
-            put("&quot;", 6);
-            break;
+        const auto n = static_cast<size_t>(end - run);
+        char* p = nullptr;
+        if (n > BufferSize / 4) {
+            putLarge(run, n);
+            p = room(8);
+        } else {
+            // The run and the entity after it with one check of the room.
+            p = copyBytes(room(n + 8), run, n);
         }
+        if (*end == '\0') {
+            cursor = p;
+            return;
+        }
+        cursor = putEntity(p, *end);
         run = end;
     }
 }
@@ -126,62 +304,84 @@ void AbstractMarshaller::appendIndent()
     if (depth <= 0) {
         return;
     }
-    static constexpr char line[] = "\n                                                                ";
-    constexpr size_t chunk = sizeof line - 2;
-    size_t left = static_cast<size_t>(depth);
-    if (left <= chunk && sizeof line <= BufferSize - used) {
-        // The whole line in one fixed-size copy, of which only the indentation is kept.
-        std::memcpy(buffer + used, line, sizeof line);
-        used += 1 + left;
-        return;
-    }
-    size_t n = std::min(left, chunk);
-    put(line, 1 + n);
+    auto left = static_cast<size_t>(depth);
+    size_t n = std::min(left, IndentWidth - 1);
+    char* p = room(IndentWidth);
+    std::memcpy(p, indentLine, IndentWidth);
+    cursor = p + 1 + n;
     for (left -= n; left > 0; left -= n) {
-        n = std::min(left, chunk);
-        put(line + 1, n);
+        n = std::min(left, IndentWidth - 1);
+        p = room(IndentWidth);
+        std::memcpy(p, indentLine + 1, IndentWidth - 1);
+        cursor = p + n;
     }
+}
+
+[[gnu::always_inline]] inline char* AbstractMarshaller::openTag(XmlName name, size_t after)
+{
+    char* p = nullptr;
+    if (depth > 0 && depth < static_cast<int>(IndentWidth)) {
+        // The usual case, with the indentation and the tag in one room.
+        p = room(IndentWidth + name.length + 2 + after);
+        std::memcpy(p, indentLine, IndentWidth);
+        p += 1 + depth;
+    } else {
+        appendIndent();
+        p = room(name.length + 2 + after);
+    }
+    ++depth;
+    *p = '<';
+    return copyBytes(p + 1, name.text, name.length);
 }
 
 void AbstractMarshaller::appendStartTag(XmlName name)
 {
-    appendStartTagOpen(name);
-    put('>');
+    char* p = openTag(name, 0);
+    *p = '>';
+    cursor = p + 1;
 }
 
 void AbstractMarshaller::appendStartTagOpen(XmlName name)
 {
-    appendIndent();
-    put('<');
-    putName(name);
-    ++depth;
+    cursor = openTag(name, 0);
 }
 
 void AbstractMarshaller::appendStartTagCloseContinue()
 {
-    put('>');
+    putByte('>');
 }
 
 void AbstractMarshaller::appendStartTagCloseEndTag()
 {
     --depth;
-    put("/>", 2);
+    char* p = room(2);
+    std::memcpy(p, "/>", 2);
+    cursor = p + 2;
 }
 
 void AbstractMarshaller::appendEndTag(XmlName name)
 {
     --depth;
-    put("</", 2);
-    putName(name);
-    put('>');
+    cursor = putEndTag(room(name.length + 3), name);
 }
 
 void AbstractMarshaller::appendNilTag(XmlName name)
 {
     appendIndent();
-    put('<');
-    putName(name);
-    put("/>", 2);
+    char* p = room(name.length + 3);
+    *p = '<';
+    p = copyBytes(p + 1, name.text, name.length);
+    std::memcpy(p, "/>", 2);
+    cursor = p + 2;
+}
+
+void AbstractMarshaller::appendAttributeOpen(XmlName name)
+{
+    char* p = room(name.length + 3);
+    *p = ' ';
+    p = copyBytes(p + 1, name.text, name.length);
+    std::memcpy(p, "=\"", 2);
+    cursor = p + 2;
 }
 
 void AbstractMarshaller::appendStringAttribute(const char* text, XmlName name)
@@ -189,11 +389,9 @@ void AbstractMarshaller::appendStringAttribute(const char* text, XmlName name)
     if (text == nullptr) {
         return;
     }
-    put(' ');
-    putName(name);
-    put("=\"", 2);
-    appendQuotedString(text);
-    put('"');
+    appendAttributeOpen(name);
+    appendEscaped(text);
+    putByte('"');
 }
 
 void AbstractMarshaller::appendStringAttributeNoQuote(const char* text, XmlName name)
@@ -201,22 +399,20 @@ void AbstractMarshaller::appendStringAttributeNoQuote(const char* text, XmlName 
     if (text == nullptr) {
         return;
     }
-    put(' ');
-    putName(name);
-    put("=\"", 2);
+    appendAttributeOpen(name);
     appendRaw(text);
-    put('"');
+    putByte('"');
 }
 
 void AbstractMarshaller::appendDecimalAttribute(long long value, XmlName name)
 {
-    char number[24];
-    const char* digits = formatDecimal(value, number);
-    put(' ');
-    putName(name);
-    put("=\"", 2);
-    put(digits, static_cast<size_t>(number + sizeof number - digits));
-    put('"');
+    char* p = room(name.length + 4 + DecimalSize);
+    *p = ' ';
+    p = copyBytes(p + 1, name.text, name.length);
+    std::memcpy(p, "=\"", 2);
+    p = putDecimal(p + 2, value);
+    *p = '"';
+    cursor = p + 1;
 }
 
 void AbstractMarshaller::appendIntegerAttribute(int value, XmlName name)
@@ -272,11 +468,12 @@ void AbstractMarshaller::writeString(const char* text, XmlName name)
 
 void AbstractMarshaller::writeDecimal(long long value, XmlName name)
 {
-    char number[24];
-    const char* digits = formatDecimal(value, number);
-    appendStartTag(name);
-    put(digits, static_cast<size_t>(number + sizeof number - digits));
-    appendEndTag(name);
+    // The whole element in one room.
+    char* p = openTag(name, DecimalSize + name.length + 3);
+    *p = '>';
+    --depth;
+    p = putDecimal(p + 1, value);
+    cursor = putEndTag(p, name);
 }
 
 void AbstractMarshaller::writeInteger(int value, XmlName name)

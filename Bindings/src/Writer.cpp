@@ -8,3 +8,11 @@ void Writer::write(const char* bytes, size_t n)
         write(bytes[i]);
     }
 }
+
+char* Writer::lend(size_t /*n*/, size_t& available)
+{
+    available = 0;
+    return nullptr;
+}
+
+void Writer::keep(size_t /*filled*/) {}

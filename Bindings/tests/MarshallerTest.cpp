@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <sys/mman.h>
+#include <unistd.h>
+#include <utility>
 #include <memory>
 #include <string>
 
@@ -35,6 +38,7 @@
 #include "SmsOfferType.h"
 #include "StringWithReferencesType.h"
 #include "Writer.h"
+#include "AbstractMarshaller.h"
 
 namespace {
 
@@ -46,6 +50,46 @@ public:
     std::string text;
     int flushes = 0;
 };
+
+std::string escaped(const std::string& text)
+{
+    std::string out;
+    for (char c : text) {
+        switch (c) {
+        case '&': out += "&amp;"; break;
+        case '<': out += "&lt;"; break;
+        case '>': out += "&gt;"; break;
+        case '"': out += "&quot;"; break;
+        default: out += c;
+        }
+    }
+    return out;
+}
+
+// The writer's own steps, to write texts from memory the test places and nest deeper than any
+// protocol type does.
+class Steps : public AbstractMarshaller {
+public:
+    explicit Steps(Writer* writer) : AbstractMarshaller(writer) {}
+    void open(XmlName name) { appendStartTag(name); }
+    void close(XmlName name) { appendEndTag(name); }
+    void text(const char* text) { appendString(text); }
+    void end() { flush(); }
+};
+
+// What the steps wrote, through a writer that lends its storage and through one that does not.
+std::pair<std::string, std::string> throughBothWriters(const std::function<void(Steps&)>& steps)
+{
+    ByteArrayWriter lending;
+    Steps first(&lending);
+    steps(first);
+    first.end();
+    CountingWriter plain;
+    Steps second(&plain);
+    steps(second);
+    second.end();
+    return {std::string(lending.getBytes() == nullptr ? "" : lending.getBytes(), lending.getLength()), plain.text};
+}
 
 std::string write(const char* type, const AbstractDataObject* object)
 {
@@ -114,19 +158,6 @@ TEST(Marshaller, AbsentValuesAreLeftOutAndOthersWrittenAsTheyAre)
 // place of a text long enough to span several blocks, and numbers of every digit count.
 TEST(Marshaller, EscapesAndNumbersAreWrittenWhereverTheyFall)
 {
-    const auto escaped = [](const std::string& text) {
-        std::string out;
-        for (char c : text) {
-            switch (c) {
-            case '&': out += "&amp;"; break;
-            case '<': out += "&lt;"; break;
-            case '>': out += "&gt;"; break;
-            case '"': out += "&quot;"; break;
-            default: out += c;
-            }
-        }
-        return out;
-    };
     CountingWriter writer;
     Marshaller marshaller(&writer);
     ExceptionType error;
@@ -150,6 +181,65 @@ TEST(Marshaller, EscapesAndNumbersAreWrittenWhereverTheyFall)
         expected += "<exception errorCode=\"" + std::to_string(code) + "\"/>";
     }
     EXPECT_EQ(writer.text, expected);
+}
+
+// Texts are read sixteen bytes at a time: a text that runs from one page into the next, and one
+// that ends just before a page that may not be read, are written like any other.
+TEST(Marshaller, TextsAtAPageEndAreWrittenWithoutReadingPastIt)
+{
+    const auto page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
+    void* mapped = mmap(nullptr, 3 * page, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    ASSERT_NE(mapped, MAP_FAILED);
+    char* const second = static_cast<char*>(mapped) + page;
+    ASSERT_EQ(mprotect(second + page, page, PROT_NONE), 0);
+    static constexpr char pattern[] = "ab&c<d>e\"fghijklmnopqrstuvw";
+    // Where the NUL falls: past the page end, in the page after it, or on the last byte before the
+    // page that may not be read.
+    const std::pair<char*, size_t> places[] = {{second, 9}, {second, 23}, {second + page, 0}};
+    for (const auto& [pageEnd, past] : places) {
+        for (size_t length = 0; length < 48; ++length) {
+            char* const text = pageEnd - 1 - length + past;
+            for (size_t i = 0; i < length; ++i) {
+                text[i] = pattern[(i + length) % (sizeof pattern - 1)];
+            }
+            text[length] = '\0';
+            const auto [lent, plain] = throughBothWriters([&](Steps& steps) { steps.text(text); });
+            EXPECT_EQ(lent, escaped(text)) << length << " bytes, " << past << " past the page end";
+            EXPECT_EQ(plain, lent) << length << " bytes, " << past << " past the page end";
+        }
+    }
+    munmap(mapped, 3 * page);
+}
+
+// Deeper than one copy of indentation holds, and a text larger than the writer's buffer, so that
+// the room runs out and is taken anew at every kind of step, alike whether the writer lends it.
+TEST(Marshaller, DeepNestingAndLongTextsAreWrittenAcrossEveryRefill)
+{
+    constexpr int levels = 70;
+    std::string large;
+    for (int i = 0; large.size() < 100000; ++i) {
+        large += "run " + std::to_string(i) + (i % 3 == 0 ? " & <more> \"quoted\" " : " plain text, long enough to span blocks ");
+    }
+    std::string expected;
+    for (int level = 0; level < levels; ++level) {
+        expected += (level == 0 ? "" : "\n" + std::string(static_cast<size_t>(level), ' ')) + "<level>a&amp;b";
+    }
+    expected += escaped(large);
+    for (int level = 0; level < levels; ++level) {
+        expected += "</level>";
+    }
+    const auto [lent, plain] = throughBothWriters([&](Steps& steps) {
+        for (int level = 0; level < levels; ++level) {
+            steps.open("level");
+            steps.text("a&b");
+        }
+        steps.text(large.c_str());
+        for (int level = 0; level < levels; ++level) {
+            steps.close("level");
+        }
+    });
+    EXPECT_EQ(lent, expected);
+    EXPECT_EQ(plain, expected);
 }
 
 TEST(Marshaller, ChildrenAreIndentedOneSpacePerLevel)

@@ -132,6 +132,9 @@ private:
     static std::string clockText(int epoch, bool suffix);
     void resetCellBounds();
     void moveRows(int n);
+    // The entry under the cursor: the last drawing's selection, or the cursor's row when keys
+    // moved the cursor since that drawing.
+    GuideChannel* channelUnderCursor();
 
     int typedNumber = -1;
     long lastDigitTime = 0;
@@ -164,6 +167,9 @@ private:
     uint64_t selectionRevision = 0; // the guide's revision when the selection was taken
     int selectedId = -1;            // the selected entry's id and programme start, to find them again
     int selectedProgramStart = -1;
+    int drawnLineupId = -1; // the line-up and cursor of the last drawing
+    int drawnRow = -1;
+    int drawnTop = -1;
     GuideLineupView* view = nullptr;
     Image* iconBack = nullptr;
     Image* iconFolder = nullptr;

@@ -12,6 +12,7 @@
 #include <string>
 
 namespace plat {
+class Clock;
 class HttpRequest;
 class HttpSession;
 enum class HttpStatus : uint32_t;
@@ -73,6 +74,9 @@ public:
     // the exchange and makes the transport idle; true when it did.
     bool resetAfterFailure();
     void shutdown() { closeConnection(); }
+    // The clock that times a stalled exchange on transports opened from now on: the machine's
+    // unless set (a test moves a virtual one past the stall time); null sets it back.
+    static void setStallClock(const plat::Clock* clock);
 
 private:
     bool openConnection(const std::string& host, uint16_t port);

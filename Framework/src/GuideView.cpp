@@ -357,6 +357,9 @@ int GuideView::render(plat::DeviceContext* hdc, unsigned long)
     selectionRevision = Guide::getRevision();
     drawnCells.clear();
     int delay = renderRows(hdc, lineup);
+    drawnLineupId = Guide::getLineupId();
+    drawnRow = view ? view->selectedRow : -1;
+    drawnTop = view ? view->topIndex : -1;
     delay = delayOf(delay, renderFrame(hdc));
     delay = delayOf(delay, renderChannelColumn(hdc, lineup));
     if (!fMini && lineup)

@@ -157,9 +157,19 @@ bool GuideView::back()
     return true;
 }
 
+GuideChannel* GuideView::channelUnderCursor()
+{
+    view = Guide::getLineupView(Guide::getLineupId());
+    if (!view || (Guide::getLineupId() == drawnLineupId && view->selectedRow == drawnRow && view->topIndex == drawnTop))
+        return getSelectedChannel();
+    GuideLineup* lineup = shownLineup();
+    const int count = lineup ? lineup->getChannelCount() : 0;
+    return count > 0 ? lineup->getChannel(wrap(view->topIndex + view->selectedRow, count)) : nullptr;
+}
+
 bool GuideView::select()
 {
-    GuideChannel* channel = getSelectedChannel();
+    GuideChannel* channel = channelUnderCursor();
     if (!channel)
         return false;
     fNeedsCheck = true;

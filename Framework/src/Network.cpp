@@ -5,6 +5,7 @@
 #include "plat/Http.h"
 
 #include <algorithm>
+#include <atomic>
 #include <charconv>
 #include <cstring>
 #include <thread>
@@ -13,6 +14,8 @@ namespace {
 
 constexpr const char* kAgent = "Torvan";
 constexpr const char* kXmlHeader = "Content-Type: application/xml\r\n";
+
+std::atomic<const plat::Clock*> stallClock{nullptr};
 
 bool parsePort(std::string_view text, uint16_t& port) {
     unsigned value = 0;
@@ -39,11 +42,14 @@ Network::Network(std::string hostAndPort)
 
 Network::~Network() { closeConnection(); }
 
+void Network::setStallClock(const plat::Clock* clock) { stallClock = clock; }
+
 bool Network::openConnection(const std::string& host, uint16_t port) {
     if (!session_) {
         session_ = std::make_unique<plat::HttpSession>(kAgent);
         session_->setStatusCallback([this](plat::HttpStatus status) { statusCallback(status); });
         session_->setMaxBodySize(MAX_BODY);
+        session_->setClock(stallClock.load());
     }
     state_ = NETWORK_IDLE;
     if (!session_->connect(host, port)) {

@@ -219,6 +219,21 @@ TEST_F(GuideViewTest, FoldersAndBackEntriesMoveBetweenLineups)
     EXPECT_EQ(Guide::getParentLineupId(), -1);
 }
 
+// Keys can come faster than drawings: select chooses the entry under the cursor, not the one the
+// last drawing highlighted.
+TEST_F(GuideViewTest, SelectChoosesTheEntryUnderTheCursorBeforeTheNextDrawing)
+{
+    show(0, {{7, "First", 1, true}, {8, "Second", 2, true}, {9, "Third", 3, true}, {10, "Fourth", 4, true}});
+    ASSERT_GE(drawn(), 0);
+    ASSERT_EQ(view->getSelectedChannel()->id, 7);
+    view->down(1);
+    view->down(1);
+    view->down(1);
+    EXPECT_TRUE(view->select());
+    EXPECT_EQ(Guide::getLineupId(), 10);
+    EXPECT_EQ(Guide::getParentLineupId(), 0);
+}
+
 TEST_F(GuideViewTest, ATapOnTheSelectedCellTunesItAndElsewhereMovesTheSelection)
 {
     show(1, numbered(2));

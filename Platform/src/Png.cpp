@@ -70,11 +70,9 @@ PngEncoded encodePng(const Surface& picture) {
     guard.image.width = static_cast<png_uint_32>(picture.width);
     guard.image.height = static_cast<png_uint_32>(picture.height);
     guard.image.format = PNG_FORMAT_BGRA;
-    png_alloc_size_t size = 0;
-    if (!png_image_write_to_memory(&guard.image, nullptr, &size, 0, picture.pixels.data(), 0, nullptr)) {
-        result.error = failure("cannot size the PNG", guard.image);
-        return result;
-    }
+    // Compressed once, into room for the largest stream the picture can make: asking for the
+    // size first would compress it twice.
+    png_alloc_size_t size = PNG_IMAGE_PNG_SIZE_MAX(guard.image);
     result.bytes.resize(size);
     if (!png_image_write_to_memory(&guard.image, result.bytes.data(), &size, 0, picture.pixels.data(), 0, nullptr)) {
         result.bytes.clear();
@@ -82,6 +80,7 @@ PngEncoded encodePng(const Surface& picture) {
         return result;
     }
     result.bytes.resize(size);
+    result.bytes.shrink_to_fit();
     return result;
 }
 

@@ -53,6 +53,11 @@ std::optional<Fault> parseFault(std::string_view line, uint64_t& times, std::str
         }
         in >> word;
     }
+    std::string on;
+    if (word == "on" && !(in >> on >> word)) {
+        error = "on needs a text and a fault: " + std::string(line);
+        return std::nullopt;
+    }
     for (const auto& syntax : kSyntax) {
         if (word != syntax.name) {
             continue;
@@ -60,6 +65,7 @@ std::optional<Fault> parseFault(std::string_view line, uint64_t& times, std::str
         Fault fault;
         fault.kind = syntax.kind;
         fault.command = std::string(line);
+        fault.on = on;
         if (syntax.element && !(in >> fault.element)) {
             error = "missing request element: " + fault.command;
             return std::nullopt;
@@ -100,10 +106,13 @@ bool FaultQueue::add(std::string_view text, std::string& error) {
     return true;
 }
 
-std::vector<Fault> FaultQueue::takeForBatch() {
+std::vector<Fault> FaultQueue::takeForBatch(std::string_view request) {
     std::lock_guard guard(lock_);
     std::vector<Fault> faults;
     for (auto& entry : entries_) {
+        if (!entry.fault.on.empty() && request.find(entry.fault.on) == std::string_view::npos) {
+            continue;
+        }
         faults.push_back(entry.fault);
         --entry.left;
     }

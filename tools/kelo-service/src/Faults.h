@@ -10,7 +10,9 @@
 namespace kelosvc {
 
 // A way to answer a request batch wrongly. Commands, one per line, optionally led by
-// "times N " (the next N batches; 1 when not given):
+// "times N " (the next N batches; 1 when not given) and then by "on TEXT " (only batches whose
+// request text holds TEXT, a word without spaces such as an element name or an attribute as
+// written, guideType="menu"; other batches pass untouched and are not counted):
 //   status CODE                      HTTP status CODE with a short text body
 //   garbage                          200 with bytes that are not XML
 //   truncate BYTES                   the answer's full length announced, BYTES of it sent, then
@@ -37,6 +39,7 @@ struct Fault {
     uint64_t number = 0;  // code, bytes, length, milliseconds or count
     std::string element;  // for Exception and NoPart
     std::string text;     // exception detail
+    std::string on;       // set: only batches whose request text holds it
     std::string command;  // as given, for the log
 
     [[nodiscard]] bool matches(const std::string& requestElement) const {
@@ -50,8 +53,8 @@ public:
     // Adds the commands of text (one per line); false with the reason when a line is not a
     // command, and then nothing is added.
     [[nodiscard]] bool add(std::string_view text, std::string& error);
-    // The faults for the next batch; each counts one use.
-    [[nodiscard]] std::vector<Fault> takeForBatch();
+    // The faults for the batch with that request text; each counts one use.
+    [[nodiscard]] std::vector<Fault> takeForBatch(std::string_view request = {});
     void clear();
 
 private:

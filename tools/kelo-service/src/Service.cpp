@@ -276,7 +276,7 @@ void Service::routes() {
 }
 
 void Service::kelotalk(const httplib::Request& req, httplib::Response& res) {
-    const auto faults = faults_.takeForBatch();
+    const auto faults = faults_.takeForBatch(req.body);
     ++arrivals_;
     auto answer = responder_->respond(req.body, faults, now());
     Received r;
@@ -292,8 +292,12 @@ void Service::kelotalk(const httplib::Request& req, httplib::Response& res) {
     const Fault* transport = nullptr;
     for (const auto& f : faults) {
         r.faults.push_back(f.command);
-        if (f.kind == Fault::Kind::Slow && !sleepUnlessStopped(f.number)) {
-            ::shutdown(socketOf(req), SHUT_RDWR);
+        if (f.kind == Fault::Kind::Slow) {
+            ++held_;
+            if (!sleepUnlessStopped(f.number)) {
+                ::shutdown(socketOf(req), SHUT_RDWR);
+            }
+            --held_;
         }
         if (transport == nullptr && isTransportFault(f.kind)) {
             transport = &f;

@@ -90,6 +90,8 @@ public:
     [[nodiscard]] std::vector<Received> received() const;
     // Request batches that reached the service, answered or not yet.
     [[nodiscard]] size_t arrivals() const { return arrivals_.load(); }
+    // Batches held back by a slow fault at this moment.
+    [[nodiscard]] size_t held() const { return held_.load(); }
     // Waits until at least count requests were answered (or failed on purpose).
     [[nodiscard]] bool waitForRequests(size_t count, std::chrono::milliseconds timeout) const;
     // The packages the user holds now, sorted by name.
@@ -111,6 +113,7 @@ private:
     int port_ = 0;
     FaultQueue faults_;
     std::atomic<size_t> arrivals_{0};
+    std::atomic<size_t> held_{0};
     mutable std::mutex lock_;
     mutable std::condition_variable changed_;
     std::vector<Received> received_;

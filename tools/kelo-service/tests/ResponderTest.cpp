@@ -208,7 +208,8 @@ TEST(FaultCommands, ParseOrSayWhy)
     };
     for (const Case c : {Case{"status 500", true, 1}, Case{"times 3 drop", true, 3}, Case{"slow", false, 0},
                          Case{"status x", false, 0}, Case{"times 0 drop", false, 0}, Case{"frobnicate", false, 0},
-                         Case{"exception * 15001 Unauthorized user", true, 1}, Case{"nopart", false, 0}}) {
+                         Case{"exception * 15001 Unauthorized user", true, 1}, Case{"nopart", false, 0},
+                         Case{"times 2 on subscribeRequest drop", true, 2}, Case{"on drop", false, 0}}) {
         uint64_t times = 0;
         std::string error;
         const auto fault = kelosvc::parseFault(c.line, times, error);
@@ -227,6 +228,11 @@ TEST(FaultCommands, ParseOrSayWhy)
     EXPECT_EQ(queue.takeForBatch().size(), 2u);
     EXPECT_EQ(queue.takeForBatch().size(), 1u);
     EXPECT_TRUE(queue.takeForBatch().empty());
+    // A fault for some batches only lets the others pass without counting them.
+    ASSERT_TRUE(queue.add("on guideType=\"menu\" status 500", error));
+    EXPECT_TRUE(queue.takeForBatch(R"(<lineupRequest guideType="mobile"/>)").empty());
+    ASSERT_EQ(queue.takeForBatch(R"(<lineupRequest guideType="menu"/>)").size(), 1u);
+    EXPECT_TRUE(queue.takeForBatch(R"(<lineupRequest guideType="menu"/>)").empty());
 }
 
 } // namespace
