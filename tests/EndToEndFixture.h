@@ -33,6 +33,8 @@ struct DisplaySize {
     int height;
     std::string name() const { return std::to_string(width) + "x" + std::to_string(height); }
 };
+// How a test's parameter reads in test lists and failures.
+inline void PrintTo(const DisplaySize& size, std::ostream* out) { *out << size.name(); }
 inline constexpr DisplaySize displaySizes[] = {{240, 320}, {240, 240}, {320, 240}, {320, 320}};
 
 struct EndToEndFixture : ScreenFlowFixture {
