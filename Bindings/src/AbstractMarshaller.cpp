@@ -10,42 +10,6 @@
 
 namespace {
 
-template <size_t Width>
-void copyWord(char* out, const char* in)
-{
-    char word[Width];
-    std::memcpy(word, in, Width);
-    std::memcpy(out, word, Width);
-}
-
-// Copies n bytes, without a library call up to 32 of them: names, indents and short runs of text
-// are most of what is written. Answers the end of the copy.
-[[gnu::always_inline]] inline char* copyBytes(char* out, const char* in, size_t n)
-{
-    if (n >= 17) {
-        if (n > 32) {
-            std::memcpy(out, in, n);
-        } else {
-            copyWord<16>(out, in);
-            copyWord<16>(out + n - 16, in + n - 16);
-        }
-    } else if (n >= 8) {
-        copyWord<8>(out, in);
-        copyWord<8>(out + n - 8, in + n - 8);
-    } else if (n >= 4) {
-        copyWord<4>(out, in);
-        copyWord<4>(out + n - 4, in + n - 4);
-    } else if (n > 0) {
-        out[0] = in[0];
-        out[n / 2] = in[n / 2];
-        out[n - 1] = in[n - 1];
-    }
-    return out + n;
-}
-
-// The most bytes a decimal number takes: a sign and 19 or 20 digits.
-constexpr size_t DecimalSize = 21;
-
 // The number of decimal digits of m, 1 for 0: a guess from the bit count, corrected by one power.
 unsigned digitCount(unsigned long long m)
 {
@@ -87,42 +51,6 @@ void putFourDigits(char* out, unsigned n)
     std::memcpy(out + 2, pairs + n % 100 * 2, 2);
 }
 
-// Writes the value in decimal at out, which has DecimalSize bytes of room; answers the end.
-char* putDecimal(char* out, long long value)
-{
-    // Work on the magnitude as unsigned, so that the most negative value has no overflow.
-    unsigned long long magnitude = value < 0 ? 0ULL - static_cast<unsigned long long>(value) : static_cast<unsigned long long>(value);
-    if (value < 0) {
-        *out++ = '-';
-    }
-    char* const end = out + digitCount(magnitude);
-    char* p = end;
-    // From the last digit back, four digits a step while more than four are left, so that the
-    // steps of the wide division are few, then two, then the first one alone.
-    while (magnitude >= 10000) {
-        p -= 4;
-        putFourDigits(p, static_cast<unsigned>(magnitude % 10000));
-        magnitude /= 10000;
-    }
-    auto rest = static_cast<unsigned>(magnitude);
-    if (rest >= 100) {
-        p -= 2;
-        std::memcpy(p, pairs + rest % 100 * 2, 2);
-        rest /= 100;
-    }
-    if (rest >= 10) {
-        std::memcpy(p - 2, pairs + rest * 2, 2);
-    } else {
-        p[-1] = static_cast<char>('0' + rest);
-    }
-    return end;
-}
-
-// The line feed before a start tag and up to 31 spaces of indentation, written with one copy of
-// a fixed size of which only the indentation due is kept.
-constexpr char indentLine[] = "\n                               ";
-constexpr size_t IndentWidth = sizeof indentLine - 1;
-
 // Writes the entity for a byte to escape at out, which has 8 bytes of room; each is stored with
 // one copy of 8 bytes. Answers the end of the entity.
 char* putEntity(char* out, char c)
@@ -141,15 +69,6 @@ char* putEntity(char* out, char c)
         std::memcpy(out, "&quot;\0", 8);
         return out + 6;
     }
-}
-
-// Writes "</name>" at out, which has room for it; answers its end.
-[[gnu::always_inline]] inline char* putEndTag(char* out, XmlName name)
-{
-    std::memcpy(out, "</", 2);
-    char* p = copyBytes(out + 2, name.text, name.length);
-    *p = '>';
-    return p + 1;
 }
 
 // The bits of the bytes that end a run of text copied as it stands: the NUL and the bytes to
@@ -189,6 +108,36 @@ __attribute__((no_sanitize_address)) const char* findRunEnd(const char* p)
 } // namespace
 
 AbstractMarshaller::AbstractMarshaller(Writer* writer) : writer(writer) {}
+
+char* AbstractMarshaller::putDecimal(char* out, long long value)
+{
+    // Work on the magnitude as unsigned, so that the most negative value has no overflow.
+    unsigned long long magnitude = value < 0 ? 0ULL - static_cast<unsigned long long>(value) : static_cast<unsigned long long>(value);
+    if (value < 0) {
+        *out++ = '-';
+    }
+    char* const end = out + digitCount(magnitude);
+    char* p = end;
+    // From the last digit back, four digits a step while more than four are left, so that the
+    // steps of the wide division are few, then two, then the first one alone.
+    while (magnitude >= 10000) {
+        p -= 4;
+        putFourDigits(p, static_cast<unsigned>(magnitude % 10000));
+        magnitude /= 10000;
+    }
+    auto rest = static_cast<unsigned>(magnitude);
+    if (rest >= 100) {
+        p -= 2;
+        std::memcpy(p, pairs + rest % 100 * 2, 2);
+        rest /= 100;
+    }
+    if (rest >= 10) {
+        std::memcpy(p - 2, pairs + rest * 2, 2);
+    } else {
+        p[-1] = static_cast<char>('0' + rest);
+    }
+    return end;
+}
 
 void AbstractMarshaller::makeRoom(size_t n)
 {
@@ -317,35 +266,6 @@ void AbstractMarshaller::appendIndent()
     }
 }
 
-[[gnu::always_inline]] inline char* AbstractMarshaller::openTag(XmlName name, size_t after)
-{
-    char* p = nullptr;
-    if (depth > 0 && depth < static_cast<int>(IndentWidth)) {
-        // The usual case, with the indentation and the tag in one room.
-        p = room(IndentWidth + name.length + 2 + after);
-        std::memcpy(p, indentLine, IndentWidth);
-        p += 1 + depth;
-    } else {
-        appendIndent();
-        p = room(name.length + 2 + after);
-    }
-    ++depth;
-    *p = '<';
-    return copyBytes(p + 1, name.text, name.length);
-}
-
-void AbstractMarshaller::appendStartTag(XmlName name)
-{
-    char* p = openTag(name, 0);
-    *p = '>';
-    cursor = p + 1;
-}
-
-void AbstractMarshaller::appendStartTagOpen(XmlName name)
-{
-    cursor = openTag(name, 0);
-}
-
 void AbstractMarshaller::appendStartTagCloseContinue()
 {
     putByte('>');
@@ -359,12 +279,6 @@ void AbstractMarshaller::appendStartTagCloseEndTag()
     cursor = p + 2;
 }
 
-void AbstractMarshaller::appendEndTag(XmlName name)
-{
-    --depth;
-    cursor = putEndTag(room(name.length + 3), name);
-}
-
 void AbstractMarshaller::appendNilTag(XmlName name)
 {
     appendIndent();
@@ -375,25 +289,6 @@ void AbstractMarshaller::appendNilTag(XmlName name)
     cursor = p + 2;
 }
 
-void AbstractMarshaller::appendAttributeOpen(XmlName name)
-{
-    char* p = room(name.length + 3);
-    *p = ' ';
-    p = copyBytes(p + 1, name.text, name.length);
-    std::memcpy(p, "=\"", 2);
-    cursor = p + 2;
-}
-
-void AbstractMarshaller::appendStringAttribute(const char* text, XmlName name)
-{
-    if (text == nullptr) {
-        return;
-    }
-    appendAttributeOpen(name);
-    appendEscaped(text);
-    putByte('"');
-}
-
 void AbstractMarshaller::appendStringAttributeNoQuote(const char* text, XmlName name)
 {
     if (text == nullptr) {
@@ -402,31 +297,6 @@ void AbstractMarshaller::appendStringAttributeNoQuote(const char* text, XmlName 
     appendAttributeOpen(name);
     appendRaw(text);
     putByte('"');
-}
-
-void AbstractMarshaller::appendDecimalAttribute(long long value, XmlName name)
-{
-    char* p = room(name.length + 4 + DecimalSize);
-    *p = ' ';
-    p = copyBytes(p + 1, name.text, name.length);
-    std::memcpy(p, "=\"", 2);
-    p = putDecimal(p + 2, value);
-    *p = '"';
-    cursor = p + 1;
-}
-
-void AbstractMarshaller::appendIntegerAttribute(int value, XmlName name)
-{
-    if (value != 0) {
-        appendDecimalAttribute(value, name);
-    }
-}
-
-void AbstractMarshaller::appendLongAttribute(long long value, XmlName name)
-{
-    if (value != 0) {
-        appendDecimalAttribute(value, name);
-    }
 }
 
 void AbstractMarshaller::appendBooleanAttribute(bool value, XmlName name)
@@ -454,40 +324,6 @@ void AbstractMarshaller::appendByteArray(const ByteArray* bytes)
 {
     drain();
     base64encode(bytes, writer);
-}
-
-void AbstractMarshaller::writeString(const char* text, XmlName name)
-{
-    if (text == nullptr) {
-        return;
-    }
-    appendStartTag(name);
-    appendString(text);
-    appendEndTag(name);
-}
-
-void AbstractMarshaller::writeDecimal(long long value, XmlName name)
-{
-    // The whole element in one room.
-    char* p = openTag(name, DecimalSize + name.length + 3);
-    *p = '>';
-    --depth;
-    p = putDecimal(p + 1, value);
-    cursor = putEndTag(p, name);
-}
-
-void AbstractMarshaller::writeInteger(int value, XmlName name)
-{
-    if (value != 0) {
-        writeDecimal(value, name);
-    }
-}
-
-void AbstractMarshaller::writeLong(long long value, XmlName name)
-{
-    if (value != 0) {
-        writeDecimal(value, name);
-    }
 }
 
 void AbstractMarshaller::writeBoolean(bool value, XmlName name)
