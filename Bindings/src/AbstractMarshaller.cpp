@@ -72,14 +72,14 @@ char* putEntity(char* out, char c)
 }
 
 // The bits of the bytes that end a run of text copied as it stands: the NUL and the bytes to
-// escape. '<' and '>' differ only in the bit of value 2, so one comparison finds both.
+// escape. '<' and '>' differ only in the bit of value 2, '"' and '&' only in the bit of value 4,
+// so one comparison finds each pair.
 [[gnu::always_inline]] inline unsigned specialBytes(__m128i bytes)
 {
     const __m128i nul = _mm_cmpeq_epi8(bytes, _mm_setzero_si128());
-    const __m128i amp = _mm_cmpeq_epi8(bytes, _mm_set1_epi8('&'));
-    const __m128i quot = _mm_cmpeq_epi8(bytes, _mm_set1_epi8('"'));
+    const __m128i ampOrQuot = _mm_cmpeq_epi8(_mm_or_si128(bytes, _mm_set1_epi8(4)), _mm_set1_epi8('&'));
     const __m128i angle = _mm_cmpeq_epi8(_mm_or_si128(bytes, _mm_set1_epi8(2)), _mm_set1_epi8('>'));
-    return static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(_mm_or_si128(nul, amp), _mm_or_si128(quot, angle))));
+    return static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(nul, _mm_or_si128(ampOrQuot, angle))));
 }
 
 // Whether the 16 bytes from p reach into the next page, which the text may not touch.
