@@ -270,11 +270,15 @@ void EndToEnd::buyAndWatch(const DisplaySize& size)
     ASSERT_EQ(selectedName(), "Premium");
     press(plat::VK_RETURN);
     ASSERT_TRUE(waitReal([this] { return Guide::getLineupId() == 30 && selectedName() == "Cinema One"; }))
-        << selectedName() << " in " << Guide::getLineupId() << " " << Utils::getCurrentScreen() << " queued " << KeloService::getInstance()->getQueuedCount() << " in flight " << KeloService::getInstance()->getInFlightCount() << " batches " << service->received().size();
+        << selectedName() << " in " << Guide::getLineupId();
     ASSERT_TRUE(waitReal([] {
         const ChannelInfo* preview = Guide::findPreviewChannel(310);
         return preview && !preview->url.empty();
     })) << "the preview's address";
+    EXPECT_TRUE(waitReal([this] {
+        auto* view = control<GuideView>("view");
+        return view && view->getSelectedProgram();
+    })) << "the channel's programmes";
     step(size, "guide-premium");
     press(plat::VK_RETURN);
     ASSERT_TRUE(reaches(SCREEN_PREMIUM_PURCHASE));

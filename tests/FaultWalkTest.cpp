@@ -208,6 +208,7 @@ struct FaultWalk : EndToEndFixture, ::testing::WithParamInterface<Failure> {
     void menu();
     void details();
     void lineup();
+    void failAtConfirmation(const char* element, const char* stepName, const std::string& text);
     void purchase();
     PremiumContentSubScreen* listSubscriptions();
     void subscriptions();
@@ -311,24 +312,33 @@ void FaultWalk::lineup()
     ASSERT_TRUE(waitFor(serviceIdle));
 }
 
+// Select sends the request, which fails: the confirmation screen says so with the text, the
+// request went out once, and nothing stored changed.
+void FaultWalk::failAtConfirmation(const char* element, const char* stepName, const std::string& text)
+{
+    ASSERT_TRUE(waitFor(serviceIdle));
+    const Stored before = stored();
+    failOn(element);
+    keepUnreadableBox(stepName);
+    press(plat::VK_RETURN);
+    failed();
+    ASSERT_TRUE(waitFor([this] { return onScreen(SCREEN_PREMIUM_PURCHASE_CONFIRM); }));
+    EXPECT_EQ(confirmation(), text);
+    step(kSize, frameName(stepName));
+    expectTold({});
+    EXPECT_EQ(service->arrivals() - arrivedBefore, 1u) << stepName << ": the request went out once";
+    expectKept(before);
+}
+
 // The purchase fails: the confirmation says so, the purchase went out once, and buying again
 // from the main menu succeeds.
 void FaultWalk::purchase()
 {
     press(plat::VK_RETURN);
     ASSERT_TRUE(waitFor([this] { return onScreen(SCREEN_PREMIUM_PURCHASE); }));
-    ASSERT_TRUE(waitFor(serviceIdle));
-    const Stored before = stored();
-    failOn("subscribeRequest");
-    keepUnreadableBox("purchase");
-    press(plat::VK_RETURN); // "Subscribe"
-    failed();
-    ASSERT_TRUE(waitFor([this] { return onScreen(SCREEN_PREMIUM_PURCHASE_CONFIRM); }));
-    EXPECT_EQ(confirmation(), GetParam().purchaseText);
-    step(kSize, frameName("purchase"));
-    expectTold({});
-    EXPECT_EQ(service->arrivals() - arrivedBefore, 1u) << "the purchase went out once";
-    expectKept(before);
+    failAtConfirmation("subscribeRequest", "purchase", GetParam().purchaseText); // "Subscribe"
+    if (HasFatalFailure())
+        return;
     press(plat::VK_F1); // "Done"
     bookmark(3, "Premium");
     open(30, "Cinema One");
@@ -390,17 +400,9 @@ void FaultWalk::cancellation()
 {
     press(plat::VK_RETURN); // the package's row
     ASSERT_TRUE(waitFor([this] { return onScreen(SCREEN_PREMIUM_PURCHASE_UNSUB); }));
-    ASSERT_TRUE(waitFor(serviceIdle));
-    const Stored before = stored();
-    failOn("unsubscribeRequest");
-    keepUnreadableBox("cancellation");
-    press(plat::VK_RETURN); // "Unsubscribe"
-    failed();
-    ASSERT_TRUE(waitFor([this] { return onScreen(SCREEN_PREMIUM_PURCHASE_CONFIRM); }));
-    EXPECT_EQ(confirmation(), kCancelGeneral);
-    expectTold({});
-    EXPECT_EQ(service->arrivals() - arrivedBefore, 1u) << "the cancellation went out once";
-    expectKept(before);
+    failAtConfirmation("unsubscribeRequest", "cancellation", kCancelGeneral); // "Unsubscribe"
+    if (HasFatalFailure())
+        return;
     press(plat::VK_F1); // "Done"
     ASSERT_TRUE(listed());
     // Only a refusal leaves the package; the others lost the answer of a cancellation made.
