@@ -195,7 +195,6 @@ TEST_F(GuideService, IconsComeFromMemoryThenTheCacheThenTheServiceEachAskedOnce)
 {
     EXPECT_EQ(IconManager::getIcon(3, true), nullptr);
     EXPECT_EQ(IconManager::getIcon(3, true), nullptr); // outstanding: not asked again
-    EXPECT_EQ(IconManager::getIcon(0, true), nullptr); // no icon: nothing to ask for
     ASSERT_TRUE(settle());
     EXPECT_EQ(requestsOf(*service, "iconRequest"), 1u);
     // Asked for as id and cached version: none yet.
@@ -217,6 +216,24 @@ TEST_F(GuideService, IconsComeFromMemoryThenTheCacheThenTheServiceEachAskedOnce)
     EXPECT_NE(IconManager::getIcon(3, true), nullptr);
     ASSERT_TRUE(settle());
     EXPECT_EQ(requestsOf(*service, "iconRequest"), 1u);
+}
+
+// Entries without an icon carry 0 or -1; those ids are asked for like any other, once a run.
+TEST_F(GuideService, IconIdsOfZeroOrLessAreAskedForOnceLikeAnyOther)
+{
+    for (int round = 0; round < 2; ++round) {
+        for (int id : {0, -1})
+            EXPECT_EQ(IconManager::getIcon(id, true), nullptr);
+        ASSERT_TRUE(settle());
+    }
+    EXPECT_EQ(requestsOf(*service, "iconRequest"), 2u);
+    std::string bodies;
+    for (const auto& r : service->received())
+        bodies += r.body;
+    EXPECT_NE(bodies.find("iconIdList=\"0.0\""), std::string::npos);
+    EXPECT_NE(bodies.find("iconIdList=\"-1.0\""), std::string::npos);
+    EXPECT_TRUE(IconManager::getInstance()->findIconRequest(0)) << "the service had no such icon";
+    EXPECT_TRUE(IconManager::getInstance()->findIconRequest(-1));
 }
 
 TEST_F(GuideService, ABrokenIconIsNeitherCachedNorAskedForAgain)

@@ -17,6 +17,9 @@ public:
 
     // The tag name; null for events that are not tags.
     virtual const char* getName() const;
+    // The tag's namespace: always null, since names are not split at a prefix ("xsi:type" is one
+    // ordinary name).
+    virtual const char* getNamespace() const;
     // The value of the first attribute of that name; null when there is none.
     virtual const char* getAttribute(const char* name) const;
 

@@ -11,6 +11,11 @@ const char* ParseEvent::getName() const
     return nullptr;
 }
 
+const char* ParseEvent::getNamespace() const
+{
+    return nullptr;
+}
+
 const char* ParseEvent::getAttribute(const char*) const
 {
     return nullptr;

@@ -41,7 +41,8 @@ std::string describe(const ParseEvent& event)
     }
 }
 
-// Every event up to the end of the document, joined by "|"; a failure shows as !code. With
+// Every event up to the end of the document, joined by "|"; a failure shows as !code, an event
+// that has a namespace is followed by {ns} (none has: prefixes stay part of the name). With
 // giveBack each event goes back to the parser once it is described, to be refilled.
 std::string walk(const char* text, bool giveBack = false)
 {
@@ -55,6 +56,9 @@ std::string walk(const char* text, bool giveBack = false)
             continue;
         }
         out += describe(*event);
+        if (event->getNamespace() != nullptr) {
+            out += "{ns}";
+        }
         if (event->getType() == ParseEventType::EndDocument) {
             break;
         }
@@ -83,6 +87,7 @@ TEST(XmlParser, Events)
         {"<a\r\nx='1'\r\n\ty='2'\r\n/>", "<a x=1 y=2/>|</a>|$"},
         {"<a x='<>\n'/>", "<a x=<>\n/>|</a>|$"},
         {"<_x:y-1.2 \xc3\xa9='v'/>", "<_x:y-1.2 \xc3\xa9=v/>|</_x:y-1.2>|$"},
+        {"<s:a xsi:type='t'></s:a>", "<s:a xsi:type=t>|</s:a>|$"},
         {"<a></a  >", "<a>|</a>|$"},
         {"<a></ a>", "<a>|</a>|$"},
         {"<a></b>", "<a>|</b>|$"},

@@ -18,6 +18,7 @@
 #include "PropertyManager.h"
 #include "Screen.h"
 #include "ScreenManager.h"
+#include "SettingsScreen.h"
 #include "Softkey.h"
 #include "Utils.h"
 #include "Vending.h"
@@ -399,8 +400,7 @@ bool App::settingChanged(plat::WPARAM wParam)
 
 void App::startupOrientationSwitch()
 {
-    std::string wanted = PropertyManager::getProperty("FullScreenModeByDefault");
-    if (wanted.empty() || wanted == "0" || Utils::getOrientation() != ORIENTATION_PORTRAIT)
+    if (!SettingsScreen::fullScreenModeByDefault() || Utils::getOrientation() != ORIENTATION_PORTRAIT)
         return;
     if (Utils::rotateScreen(ORIENTATION_LANDSCAPE)) {
         Utils::setOrigOrientation(ORIENTATION_PORTRAIT);

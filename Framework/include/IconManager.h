@@ -12,13 +12,13 @@ class IconManager {
 public:
     virtual ~IconManager();
 
-    // Makes the instance; true when it was made.
+    // Makes the instance; true when it was made, false when one is already there (it is kept).
     static bool init();
     static void cleanup();
     static IconManager* getInstance();
 
-    // The icon, or null (then asked of the service when request is true); null without an
-    // instance or for an id of 0 or less.
+    // The icon, or null (then asked of the service when request is true, once a run for each id,
+    // whatever its value); null without an instance.
     static Image* getIcon(int iconId, bool request);
     Image* get(int iconId, bool request);
 

@@ -14,7 +14,8 @@
 // settings UPDATEHOST ("host" or "host:port", port 21 by default), UPDATEUSER and UPDATEPASSWORD.
 class Updater {
 public:
-    // The newer modules that the last full check found.
+    // The newer modules found by every full check of the run: a check adds to what earlier ones
+    // found, nothing clears it.
     static std::vector<UpdateItem> items;
 
     // The registered version of a module key; all three 0 and false when the key or a value is
@@ -24,10 +25,12 @@ public:
     // cannot be written.
     static bool setVersion(const wchar_t* module, uint32_t major, uint32_t minor, uint32_t build);
 
-    // Lists the server's module files. In check-only mode the first newer file ends the listing
-    // and nothing is kept; otherwise items holds every newer file and the callback (when given) is
-    // called once per item. True when a newer module was found; false when none was or the server
-    // could not be listed.
+    // Lists the server's module files. A file is newer unless its module has a registered version
+    // whose major, minor and build are each at least the file's. In check-only mode the first newer
+    // file ends the listing and adds nothing; otherwise every newer file is added to items. Then
+    // the callback (when given) is called once for each item held, in check-only mode too. True
+    // when this listing found a newer module; false when it found none or the server could not be
+    // listed.
     static bool update(bool checkOnly, void (*callback)(UpdateInfo*));
 
     // A server file name "<name>_v_<major>_<minor>_<build>.<extension>" split into the module key

@@ -25,8 +25,9 @@ IconManager::~IconManager() = default;
 
 bool IconManager::init()
 {
-    if (!instance)
-        instance.reset(new IconManager());
+    if (instance)
+        return false;
+    instance.reset(new IconManager());
     return true;
 }
 
@@ -41,9 +42,6 @@ Image* IconManager::getIcon(int iconId, bool request)
 
 Image* IconManager::get(int iconId, bool request)
 {
-    // Entries without an icon carry 0 or -1: there is nothing to ask the service for.
-    if (iconId <= 0)
-        return nullptr;
     if (Image* known = ImageManager::getIcon(iconId))
         return known;
     if (findIconRequest(iconId))

@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <charconv>
 #include <climits>
-#include <tuple>
 
 std::vector<UpdateItem> Updater::items;
 
@@ -24,9 +23,8 @@ struct Version {
     uint32_t minor = 0;
     uint32_t build = 0;
 
-    bool operator>(const Version& o) const {
-        return std::tie(major, minor, build) > std::tie(o.major, o.minor, o.build);
-    }
+    // Each part is compared on its own: a registered 2.0.0 is not at least a file's 1.5.0.
+    bool eachPartAtLeast(const Version& o) const { return major >= o.major && minor >= o.minor && build >= o.build; }
 };
 
 // The registry path of a module key; empty when the key would name another key (a backslash
@@ -75,7 +73,7 @@ bool Updater::parseFileName(const std::string& fileName, std::string& moduleKey,
     const auto marker = fileName.find("_v_");
     const auto firstUnderscore = fileName.find('_');
     const auto dot = fileName.find('.', marker == std::string::npos ? 0 : marker);
-    if (marker == std::string::npos || dot == std::string::npos || firstUnderscore == 0) {
+    if (marker == std::string::npos || dot == std::string::npos) {
         return false;
     }
     const std::string_view numbers = std::string_view(fileName).substr(marker + 3, dot - marker - 3);
@@ -137,9 +135,6 @@ bool Updater::update(bool checkOnly, void (*callback)(UpdateInfo*)) {
     if (!files) {
         return false;
     }
-    if (!checkOnly) {
-        items.clear();
-    }
     bool found = false;
     for (const auto& file : *files) {
         std::string module;
@@ -151,12 +146,12 @@ bool Updater::update(bool checkOnly, void (*callback)(UpdateInfo*)) {
         const std::wstring wideModule = wide(module);
         const bool registered =
             getVersion(wideModule.c_str(), installed.major, installed.minor, installed.build);
-        if (registered && !(offered > installed)) {
+        if (registered && installed.eachPartAtLeast(offered)) {
             continue;
         }
         found = true;
         if (checkOnly) {
-            return true;
+            break;
         }
         items.push_back({wide(file.name), wideModule, static_cast<uint32_t>(file.size & 0xFFFFFFFFu),
                          offered.minor, offered.major, offered.build});

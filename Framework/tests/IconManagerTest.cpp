@@ -80,7 +80,17 @@ TEST_F(IconManagerTest, AnIconWithoutItsVersionFileIsRegisteredAndAskedForAgain)
     ASSERT_TRUE(GuideCacheFile::write("icons", "iv6", "2"));
     EXPECT_NE(IconManager::getIcon(6, false), nullptr); // a cached icon needs no request
     EXPECT_FALSE(IconManager::getInstance()->findIconRequest(6));
-    for (int id : {0, -1})
-        EXPECT_EQ(IconManager::getIcon(id, true), nullptr);
-    EXPECT_FALSE(IconManager::getInstance()->findIconRequest(0));
+}
+
+TEST_F(IconManagerTest, InitOnAnExistingInstanceKeepsItAndAnswersFalse)
+{
+    IconManager* first = IconManager::getInstance();
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(IconManager::getIcon(7, true), nullptr); // marked outstanding
+    EXPECT_FALSE(IconManager::init());
+    EXPECT_EQ(IconManager::getInstance(), first);
+    EXPECT_TRUE(first->findIconRequest(7)) << "the instance and its marks are kept";
+    IconManager::cleanup();
+    EXPECT_EQ(IconManager::getIcon(7, true), nullptr);
+    EXPECT_TRUE(IconManager::init());
 }

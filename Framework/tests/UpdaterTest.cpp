@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
+#include <tuple>
 
 namespace {
 
@@ -51,63 +53,104 @@ protected:
     }
 
     static void onItem(UpdateInfo* info) { reports.push_back(*info); }
+    static std::vector<std::wstring> heldModules()
+    {
+        std::vector<std::wstring> modules;
+        for (const auto& item : Updater::items) {
+            modules.push_back(item.moduleName);
+        }
+        std::sort(modules.begin(), modules.end());
+        return modules;
+    }
 
     static inline std::vector<UpdateInfo> reports;
     fs::path served;
     std::unique_ptr<kelosvc::FtpTestServer> server;
 };
 
-TEST_F(UpdaterAgainstServer, ReportsOnlyFilesNewerByMajorThenMinorThenBuild)
+TEST_F(UpdaterAgainstServer, AFileMatchingItsRegisteredVersionIsNotNewerOneWithoutAKeyIs)
 {
-    offer({{"Alpha_v_1_2_3.dll", 100},    // the same as installed
-           {"Beta_v_0_0_1.dll", 200},     // not installed
-           {"Gamma_v_2_0_0.dll", 300},    // newer major than 1.9.9
-           {"Delta_v_1_5_0.dll", 400},    // older than 2.0.0, though its minor is larger
-           {"Eps_v_1_2_10.dll", 500},     // older than 1.3.0, though its build is larger
-           {"Zeta_v_1_2_4.dll", 600},     // newer build
-           {"junk.dll", 1},               // not a module file
-           {"Eta_v_1_x_3.dll", 1},        // not a version
-           {"Theta_v_9_9_9.txt", 1}});    // not listed
-    registerAll({{L"Alphadll", 1, 2, 3}, {L"Gammadll", 1, 9, 9}, {L"Deltadll", 2, 0, 0},
-                 {L"Epsdll", 1, 3, 0}, {L"Zetadll", 1, 2, 3}});
+    offer({{"A_v_1_2_3.dll", 100}, {"B_v_0_0_1.dll", 200}});
+    registerAll({{L"Adll", 1, 2, 3}});
     EXPECT_TRUE(Updater::update(false, onItem));
-    std::vector<std::wstring> modules;
-    for (const auto& item : Updater::items) {
-        modules.push_back(item.moduleName);
-    }
-    std::sort(modules.begin(), modules.end());
-    EXPECT_EQ(modules, (std::vector<std::wstring>{L"Betadll", L"Gammadll", L"Zetadll"}));
-    ASSERT_EQ(reports.size(), 3u);
-    for (size_t i = 0; i < reports.size(); ++i) {
-        EXPECT_EQ(reports[i].index, static_cast<int>(i));
-        EXPECT_EQ(reports[i].count, 3);
-        EXPECT_EQ(reports[i].totalSize, 1100);
-        EXPECT_EQ(reports[i].bytesDone, 0);
-        EXPECT_EQ(static_cast<uint32_t>(reports[i].itemSize), Updater::items[i].size);
-    }
-    const auto beta = std::find_if(Updater::items.begin(), Updater::items.end(),
-                                   [](const UpdateItem& i) { return i.moduleName == L"Betadll"; });
-    ASSERT_NE(beta, Updater::items.end());
-    EXPECT_EQ(beta->fileName, L"Beta_v_0_0_1.dll");
-    EXPECT_EQ(beta->size, 200u);
-    EXPECT_EQ(beta->build, 1u);
-
-    // A second check starts from an empty list.
-    EXPECT_TRUE(Updater::update(false, nullptr));
-    EXPECT_EQ(Updater::items.size(), 3u);
+    ASSERT_EQ(Updater::items.size(), 1u);
+    const UpdateItem& b = Updater::items[0];
+    EXPECT_EQ(b.fileName, L"B_v_0_0_1.dll");
+    EXPECT_EQ(b.moduleName, L"Bdll");
+    EXPECT_EQ(b.size, 200u);
+    EXPECT_EQ(std::tie(b.major, b.minor, b.build), std::make_tuple(0u, 0u, 1u));
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_EQ(reports[0].index, 0);
+    EXPECT_EQ(reports[0].count, 1);
+    EXPECT_EQ(reports[0].itemSize, 200);
+    EXPECT_EQ(reports[0].totalSize, 200);
+    EXPECT_EQ(reports[0].bytesDone, 0);
 }
 
-TEST_F(UpdaterAgainstServer, CheckOnlyAnswersWithoutKeepingItems)
+// A file is newer unless the registered major, minor and build are each at least the file's.
+TEST_F(UpdaterAgainstServer, EachPartOfTheVersionIsComparedOnItsOwn)
+{
+    offer({{"Same_v_1_2_3.dll", 1},     // registered 1.2.3: not newer
+           {"Older_v_1_2_3.dll", 1},    // registered 2.3.4, every part larger: not newer
+           {"Major_v_2_0_0.dll", 1},    // registered 1.9.9: newer
+           {"Minor_v_1_5_0.dll", 1},    // registered 2.0.0: newer, its minor is larger
+           {"Build_v_1_2_10.dll", 1},   // registered 1.3.0: newer, its build is larger
+           {"Next_v_1_2_4.dll", 1},     // registered 1.2.3: newer
+           {"Bare_v_0_0_0.dll", 1},     // no key: newer
+           {"junk.dll", 1},             // not a module file
+           {"Bad_v_1_x_3.dll", 1},      // not a version
+           {"Text_v_9_9_9.txt", 1}});   // not listed
+    registerAll({{L"Samedll", 1, 2, 3}, {L"Olderdll", 2, 3, 4}, {L"Majordll", 1, 9, 9}, {L"Minordll", 2, 0, 0},
+                 {L"Builddll", 1, 3, 0}, {L"Nextdll", 1, 2, 3}});
+    EXPECT_TRUE(Updater::update(false, onItem));
+    EXPECT_EQ(heldModules(),
+              (std::vector<std::wstring>{L"Baredll", L"Builddll", L"Majordll", L"Minordll", L"Nextdll"}));
+    ASSERT_EQ(reports.size(), 5u);
+    for (size_t i = 0; i < reports.size(); ++i) {
+        EXPECT_EQ(reports[i].index, static_cast<int>(i));
+        EXPECT_EQ(reports[i].count, 5);
+        EXPECT_EQ(reports[i].totalSize, 5);
+    }
+}
+
+TEST_F(UpdaterAgainstServer, EveryCheckAddsToTheItemsOfTheEarlierOnes)
+{
+    offer({{"Beta_v_0_0_1.dll", 20}, {"Gamma_v_1_0_0.dll", 30}});
+    EXPECT_TRUE(Updater::update(false, nullptr));
+    EXPECT_TRUE(Updater::update(false, onItem));
+    EXPECT_EQ(heldModules(), (std::vector<std::wstring>{L"Betadll", L"Betadll", L"Gammadll", L"Gammadll"}));
+    ASSERT_EQ(reports.size(), 4u);
+    EXPECT_EQ(reports[3].index, 3);
+    EXPECT_EQ(reports[3].count, 4);
+    EXPECT_EQ(reports[3].totalSize, 100);
+    // Once everything is registered, a check finds nothing and still reports the items held.
+    registerAll({{L"Betadll", 0, 0, 1}, {L"Gammadll", 1, 0, 0}});
+    reports.clear();
+    EXPECT_FALSE(Updater::update(false, onItem));
+    EXPECT_EQ(Updater::items.size(), 4u);
+    EXPECT_EQ(reports.size(), 4u);
+}
+
+TEST_F(UpdaterAgainstServer, CheckOnlyStopsAtTheFirstNewerFileAndReportsTheItemsHeld)
 {
     offer({{"Alpha_v_1_2_3.dll", 10}, {"Beta_v_0_0_1.dll", 20}});
     registerAll({{L"Alphadll", 1, 2, 3}});
     EXPECT_TRUE(Updater::update(true, onItem));
     EXPECT_TRUE(Updater::items.empty());
-    EXPECT_TRUE(reports.empty());
+    EXPECT_TRUE(reports.empty()) << "no items held, nothing to report";
+
+    EXPECT_TRUE(Updater::update(false, nullptr));
+    ASSERT_EQ(Updater::items.size(), 1u);
+    EXPECT_TRUE(Updater::update(true, onItem));
+    EXPECT_EQ(Updater::items.size(), 1u) << "a check-only listing adds nothing";
+    ASSERT_EQ(reports.size(), 1u) << "the items of the earlier check are reported";
+    EXPECT_EQ(reports[0].count, 1);
+    EXPECT_EQ(reports[0].itemSize, 20);
+
     registerAll({{L"Betadll", 0, 0, 1}});
+    reports.clear();
     EXPECT_FALSE(Updater::update(true, onItem)) << "nothing newer";
-    EXPECT_FALSE(Updater::update(false, onItem));
-    EXPECT_TRUE(reports.empty());
+    EXPECT_EQ(reports.size(), 1u);
 }
 
 TEST_F(UpdaterAgainstServer, FailsWithoutTheServerOrItsLogin)
@@ -165,7 +208,7 @@ TEST(UpdaterFileNames, SplitIntoModuleKeyAndVersion)
                           Case{"Core_v_1_2.dll", false, "", 0, 0, 0},
                           Case{"Core_v_1_2_3", false, "", 0, 0, 0},
                           Case{"Core_v_-1_2_3.dll", false, "", 0, 0, 0},
-                          Case{"_v_1_2_3.dll", false, "", 0, 0, 0},
+                          Case{"_v_1_2_3.dll", true, "dll", 1, 2, 3},
                           Case{"Core.dll", false, "", 0, 0, 0}}) {
         std::string key;
         uint32_t major = 0, minor = 0, build = 0;

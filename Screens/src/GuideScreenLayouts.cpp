@@ -42,10 +42,12 @@ EventHandler* viewHandler(Screen&)
     return new GuideViewHandler();
 }
 
+// A setting the view refuses leaves the view as it is; the layout is made all the same.
 bool applySettings(Control& control, LayoutEngine& layout)
 {
-    const GuideViewSettings* settings = guideScreenViewSettings(layout.getSize());
-    return settings && settings->applyTo(static_cast<GuideView&>(control));
+    if (const GuideViewSettings* settings = guideScreenViewSettings(layout.getSize()))
+        (void)settings->applyTo(static_cast<GuideView&>(control));
+    return true;
 }
 
 LayoutTable makeTable()

@@ -4,6 +4,7 @@
 #include "Events.h"
 #include "Guide.h"
 #include "PropertyManager.h"
+#include "SettingsScreen.h"
 #include "Softkey.h"
 #include "SoftkeyHandler.h"
 #include "SoftkeyMenu.h"
@@ -104,7 +105,7 @@ void StreamingScreen::screenSwitch(bool entering, long data)
         fChannelInfoFinalized = true;
         staticChannelInfo = reinterpret_cast<ChannelInfo*>(data);
         configureSoftkeys(isVODPlayback() ? SOFTKEYS_VOD : SOFTKEYS_STANDARD);
-        fFullscreenByDefault = PropertyManager::getProperty("FullScreenModeByDefault") == "1";
+        fFullscreenByDefault = SettingsScreen::fullScreenModeByDefault();
         if (fFullscreenByDefault)
             showFullscreen(true);
         setMuted(fMuted);

@@ -3,6 +3,7 @@
 #include "CheckBox.h"
 #include "DataWarningScreenLayout.h"
 #include "GuideScreenLayouts.h"
+#include "GuideView.h"
 #include "HelpScreenLayouts.h"
 #include "Image.h"
 #include "PremiumContentSubScreenLayout.h"
@@ -203,6 +204,22 @@ TEST_F(Engine, RotationMakesEachSizeOnceAndSizesWithoutALayoutAreRefused)
     EXPECT_NE(screen()->getControl("Box P"), nullptr);
     EXPECT_FALSE(screen()->selectLayout(ORIENTATION_SQUARE));
     EXPECT_FALSE(screen()->selectLayout(ORIENTATION_RESERVED));
+}
+
+TEST(GuideScreenLayout, FailsWithoutAContainerButNotForASettingTheViewRefuses)
+{
+    GuideScreen240x320Layout layout;
+    EXPECT_FALSE(layout.create());
+    // A view of its own, outside any container: no description box and no parent for the frame
+    // pictures, so those two settings answer false; the others are still given.
+    GuideView bare;
+    const LayoutRow& row = guideScreenLayoutTable().rows.front();
+    ASSERT_NE(row.setup, nullptr);
+    EXPECT_TRUE(row.setup(bare, layout));
+    EXPECT_EQ(bare.getColumns(), 2);
+    EXPECT_EQ(bare.getRows(), 6);
+    EXPECT_EQ(bare.getGridX(), 57);
+    EXPECT_EQ(bare.getGridY(), 101);
 }
 
 TEST(LayoutTables, ProblemsAreFound)

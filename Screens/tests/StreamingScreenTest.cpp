@@ -326,6 +326,28 @@ TEST_F(StreamingFullscreen, ATurnOfTheDisplayLeavesItWithARectangleThatFits)
     }
 }
 
+// The setting asks for full screen when it is not empty and not "0", as the settings screen and
+// the start-up rotation read it; leaving full screen then leaves the screen.
+TEST_F(StreamingFullscreen, EveryValueThatAsksForFullScreenIsFollowedOnEntering)
+{
+    const struct {
+        const char* value;
+        bool fullscreen;
+    } cases[] = {{"1", true}, {"2", true}, {"yes", true}, {"0", false}, {"", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value);
+        stop();
+        begin(240, 320, {{"FullScreenModeByDefault", c.value}});
+        show(SCREEN_HELP);
+        watch(live());
+        EXPECT_EQ(streaming()->isFullscreenByDefault(), c.fullscreen);
+        EXPECT_EQ(streaming()->isFullscreen(), c.fullscreen);
+        press('7');
+        EXPECT_EQ(Utils::getCurrentScreen(), c.fullscreen ? SCREEN_HELP : SCREEN_STREAMING);
+        EXPECT_FALSE(streaming() && streaming()->isFullscreen());
+    }
+}
+
 TEST_F(StreamingFullscreen, ByDefaultLeavingFullScreenLeavesTheScreen)
 {
     begin(240, 320, {{"FullScreenModeByDefault", "1"}});
