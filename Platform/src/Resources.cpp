@@ -1,5 +1,6 @@
 #include "plat/Resources.h"
 
+#include <algorithm>
 #include <map>
 #include <utility>
 
@@ -32,6 +33,33 @@ Store<std::vector<uint16_t>>& menuBars()
 {
     static Store<std::vector<uint16_t>> store;
     return store;
+}
+
+Store<std::vector<Resources::IconImage>>& icons()
+{
+    static Store<std::vector<Resources::IconImage>> store;
+    return store;
+}
+
+std::map<std::pair<HINSTANCE, std::string>, std::vector<uint8_t>>& customs()
+{
+    static std::map<std::pair<HINSTANCE, std::string>, std::vector<uint8_t>> store;
+    return store;
+}
+
+// A custom resource's key: its type and name, which hold no NUL.
+std::string customKey(std::string_view type, std::string_view name)
+{
+    return std::string(type) + '\0' + std::string(name);
+}
+
+bool wellFormed(const Resources::IconImage& image)
+{
+    if (image.size <= 0 || image.palette.empty() || image.palette.size() > 256 ||
+        image.pixels.size() != static_cast<size_t>(image.size) * static_cast<size_t>(image.size))
+        return false;
+    return std::all_of(image.pixels.begin(), image.pixels.end(),
+                       [&](uint8_t index) { return index < image.palette.size(); });
 }
 
 template <typename T>
@@ -78,6 +106,21 @@ bool Resources::addMenuBar(HINSTANCE instance, int id, std::vector<uint16_t> wor
     return put(menuBars(), instance, id, std::move(words));
 }
 
+bool Resources::addIcon(HINSTANCE instance, int id, std::vector<IconImage> images)
+{
+    if (!std::all_of(images.begin(), images.end(), wellFormed))
+        return false;
+    return put(icons(), instance, id, std::move(images));
+}
+
+bool Resources::addCustom(HINSTANCE instance, std::string_view type, std::string_view name, std::vector<uint8_t> bytes)
+{
+    if (!instance)
+        return false;
+    customs()[{instance, customKey(type, name)}] = std::move(bytes);
+    return true;
+}
+
 std::string Resources::string(HINSTANCE instance, int id)
 {
     const std::string* text = get(strings(), instance, id);
@@ -97,6 +140,25 @@ const std::vector<Resources::PopupTemplate>* Resources::menu(HINSTANCE instance,
 const std::vector<uint16_t>* Resources::menuBar(HINSTANCE instance, int id)
 {
     return get(menuBars(), instance, id);
+}
+
+const std::vector<Resources::IconImage>* Resources::icon(HINSTANCE instance, int id)
+{
+    return get(icons(), instance, id);
+}
+
+const std::vector<uint8_t>* Resources::custom(HINSTANCE instance, std::string_view type, std::string_view name)
+{
+    auto it = customs().find({instance, customKey(type, name)});
+    return it == customs().end() ? nullptr : &it->second;
+}
+
+Surface Resources::picture(const IconImage& image)
+{
+    Surface out(image.size, image.size, 0);
+    for (size_t i = 0; i < image.pixels.size() && i < out.pixels.size(); ++i)
+        out.pixels[i] = image.palette[image.pixels[i]];
+    return out;
 }
 
 } // namespace plat

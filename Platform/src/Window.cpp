@@ -322,6 +322,12 @@ std::string windowClassName(HWND window)
     return name;
 }
 
+const std::vector<Resources::IconImage>* windowClassIcon(HWND window)
+{
+    const std::optional<WindowClass> wc = table().findClass(windowClassName(window));
+    return wc && wc->icon != 0 ? Resources::icon(wc->instance, wc->icon) : nullptr;
+}
+
 HWND parentWindow(HWND window)
 {
     HWND parent = nullptr;

@@ -110,6 +110,7 @@ bool registerMainWindowClass(plat::HINSTANCE instance, std::string_view name)
     windowClass.instance = instance;
     windowClass.style = plat::CS_HREDRAW | plat::CS_VREDRAW;
     windowClass.background = 0xFFFFFFFFu; // the stock white brush
+    windowClass.icon = ProgramResources::applicationIcon;
     return plat::registerClass(windowClass);
 }
 

@@ -1,5 +1,7 @@
 #include "ProgramResources.h"
 
+#include "ProgramIcon.h"
+
 #include "plat/Accelerators.h"
 #include "plat/Resources.h"
 
@@ -52,8 +54,11 @@ bool ProgramResources::install(plat::HINSTANCE module)
 {
     using plat::Resources;
     const unsigned ctrlKey = plat::FVIRTKEY | plat::FNOINVERT | plat::FCONTROL;
-    bool ok = Resources::addAccelerators(module, acceleratorTable,
-                                         {{ctrlKey, 'A', commandAbout}, {ctrlKey, 'Q', commandQuit}});
+    bool ok = Resources::addIcon(module, applicationIcon, ProgramIcon::images());
+    ok = Resources::addCustom(module, highResolutionType, highResolutionName, {1, 0}) && ok; // little-endian 1
+    ok = Resources::addAccelerators(module, acceleratorTable,
+                                    {{ctrlKey, 'A', commandAbout}, {ctrlKey, 'Q', commandQuit}}) &&
+         ok;
     const Resources::PopupTemplate about = {"", {{"About", 0, commandAbout}}};
     Resources::PopupTemplate left = about, right = about;
     left.text = "Left";

@@ -4,6 +4,7 @@
 #include "plat/Input.h"
 #include "plat/Keys.h"
 #include "plat/MessageLoop.h"
+#include "plat/Resources.h"
 #include "plat/Messages.h"
 #include "plat/Window.h"
 
@@ -206,8 +207,27 @@ private:
         }
     }
 
+    // The window shows the icon of the client's class: its largest image, once it is known.
+    void showClassIcon()
+    {
+        const std::vector<Resources::IconImage>* icon = windowClassIcon(foregroundWindow());
+        if (!icon || icon == shownIcon_ || icon->empty())
+            return;
+        const auto largest = std::max_element(icon->begin(), icon->end(),
+                                              [](const auto& a, const auto& b) { return a.size < b.size; });
+        Surface picture = Resources::picture(*largest);
+        SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(picture.pixels.data(), picture.width, picture.height,
+                                                                  32, picture.width * 4, SDL_PIXELFORMAT_ARGB8888);
+        if (!surface)
+            return;
+        SDL_SetWindowIcon(window_, surface);
+        SDL_FreeSurface(surface);
+        shownIcon_ = icon;
+    }
+
     void present()
     {
+        showClassIcon();
         Surface frame = composeFrame();
         if (frame.width != textureWidth_ || frame.height != textureHeight_) {
             if (texture_)
@@ -234,6 +254,7 @@ private:
     int textureHeight_ = 0;
     int64_t lastPresentMs_ = -FRAME_INTERVAL_MS;
     bool heldBack_ = false;
+    const std::vector<Resources::IconImage>* shownIcon_ = nullptr;
 };
 
 } // namespace

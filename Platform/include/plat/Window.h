@@ -1,11 +1,13 @@
 #pragma once
 
+#include "plat/Resources.h"
 #include "plat/Surface.h"
 #include "plat/Types.h"
 
 #include <climits>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // Windows: classes with a procedure, top-level and child windows with a title, a replaceable
 // procedure and a client surface, visibility, position, z-order, focus and the foreground window.
@@ -45,6 +47,7 @@ struct WindowClass {
     HINSTANCE instance = nullptr;
     unsigned style = 0;
     uint32_t background = 0xFFFFFFFFu; // client fill at creation, 0xAARRGGBB
+    int icon = 0;                      // icon resource of the class's instance; 0 for none
 };
 
 // Registers a class; false for an empty name, no procedure or a name already registered.
@@ -87,6 +90,9 @@ WindowRect windowRect(HWND window);
 std::string windowText(HWND window);
 bool setWindowText(HWND window, std::string_view text);
 std::string windowClassName(HWND window);
+// The icon of the window's class: its resource in the class's instance. Null when the class has
+// no icon or the instance no such resource.
+const std::vector<Resources::IconImage>* windowClassIcon(HWND window);
 HWND parentWindow(HWND window);
 // The first child in z-order (the one on top), or null.
 HWND firstChild(HWND window);
