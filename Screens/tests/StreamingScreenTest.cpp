@@ -52,8 +52,8 @@ TEST_F(Streaming, EachSizePlaysTheLiveChannelWithItsStream)
     }
 }
 
-// Kept as the Parts have them: the video keeps the size of the first player made, and on 240x320
-// the 320x240 video window is drawn at (-40, -30).
+// On purpose: the video keeps the size of the first player made, and on 240x320 the 320x240 video
+// window is drawn at (-40, -30).
 TEST_F(Streaming, TheVideoKeepsTheFirstPlayersSizeAndSitsAboveThePortraitLayout)
 {
     begin(240, 240);
