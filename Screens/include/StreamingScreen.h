@@ -40,10 +40,11 @@ public:
     void setMuted(bool muted);
     bool isMuted() const { return fMuted; }
 
-    // Enters or leaves full-screen video. Entering turns the display when it must (false when it
-    // cannot, the screen staying windowed), hides the task bar and soft keys and fills the display;
-    // leaving turns the display back and restores the window rectangle saved on entering, or the
-    // work area below the task bar when none fits. Asking for the state in force changes nothing.
+    // Enters or leaves full-screen video. Entering turns the display when it must (when it cannot,
+    // the screen stays windowed and the answer is still true), hides the task bar and soft keys and
+    // fills the display; leaving turns the display back and restores the window rectangle saved on
+    // entering, or the work area below the task bar when none fits (false, changing nothing, when
+    // full screen began at a square size). Asking for the state in force changes nothing.
     bool showFullscreen(bool on);
     // After the application was activated again: fills the display again while in full screen.
     bool restoreFullscreen();

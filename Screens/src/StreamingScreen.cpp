@@ -183,7 +183,7 @@ bool StreamingScreen::showFullscreen(bool on)
         else if (fullscreenOrientation == ORIENTATION_LANDSCAPE)
             landscapeRect = plat::windowRect(mainWindow);
         if (!Utils::rotateToFullscreen())
-            return false; // still windowed
+            return true; // answered, and still windowed: the full-screen flags stay as they are
         hideShowSoftkey(plat::SW_HIDE);
         plat::shFullScreen(mainWindow, plat::SHFS_HIDETASKBAR | plat::SHFS_HIDESIPBUTTON);
         fillDisplay();

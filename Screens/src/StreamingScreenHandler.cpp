@@ -44,10 +44,10 @@ StreamingScreenHandler::Activity StreamingScreenHandler::act(StreamingScreen& sc
         }
         return Activity::Plain;
     case EVENT_ACTIVATED:
+        // The break timer that the deactivation stopped stays stopped until the screen is entered
+        // again.
         if (screen.isFullscreen())
             screen.restoreFullscreen();
-        // Every deactivation stopped the timer, an alert box of our own included.
-        screen.armBreakTimer();
         return Activity::Plain;
     case EVENT_ORIENTATION_CHANGED:
         if (screen.isFullscreen() && p0 == ORIENTATION_LANDSCAPE && event.getParam(1) == ORIENTATION_PORTRAIT) {
