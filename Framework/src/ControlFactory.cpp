@@ -10,6 +10,7 @@
 #include "Image.h"
 #include "ImageManager.h"
 #include "InputBox.h"
+#include "KeloService.h"
 #include "ListBox.h"
 #include "ProgressBar.h"
 #include "Screen.h"
@@ -36,7 +37,8 @@ struct Constructor {
 };
 
 // One row per control type that has a class; a type without a row cannot be made here
-// (screens, layouts and the player are made by their own owners).
+// (screens, layouts and the player are made by their own owners). The service client is made
+// on its creation thread, outside any container.
 constexpr Constructor constructors[] = {
     {CONTROL_BASE, make<Control>},
     {CONTROL_CONTAINER, make<Container>},
@@ -54,6 +56,7 @@ constexpr Constructor constructors[] = {
     {CONTROL_ACTIVITY_ZONE, make<ActivityZone>},
     {CONTROL_SCROLL_LIST_BOX, make<ScrollListBox>},
     {CONTROL_GUIDE_VIEW, make<GuideView>},
+    {CONTROL_KELO_SERVICE, make<KeloService>},
 };
 
 Control* construct(ControlType type)

@@ -113,10 +113,7 @@ CallbackData::~CallbackData() {
     delete exception;
 }
 
-KeloService::KeloService() {
-    name = "KeloService";
-    type = CONTROL_KELO_SERVICE;
-}
+KeloService::KeloService() = default;
 
 KeloService::~KeloService() = default;
 
@@ -125,15 +122,9 @@ KeloService* KeloService::getInstance() { return service; }
 KeloService* KeloService::fromData(void* data) { return data != nullptr && data == service ? service : nullptr; }
 
 std::unique_ptr<KeloService> KeloService::threadProc(EventHandler* handler) {
-    auto made = std::make_unique<KeloService>();
-    made->setDimensions(0, 0);
-    made->setPosition(0, 0, false);
-    made->fCreated = made->create();
-    if (handler != nullptr) {
-        handler->control = made.get();
-        made->setEventHandler(handler);
-    }
-    return made;
+    // Outside any container, so its handler subscribes in the global registry.
+    Control* made = Control::createControl(CONTROL_KELO_SERVICE, "KeloService", 0, 0, 0, 0, nullptr, handler, -1);
+    return std::unique_ptr<KeloService>(static_cast<KeloService*>(made));
 }
 
 bool KeloService::init(EventHandler* handler) {
@@ -153,6 +144,9 @@ bool KeloService::init(EventHandler* handler) {
     threadId = creator.get_id();
     creator.join();
     service = made.get().release();
+    if (service == nullptr) {
+        return false;
+    }
     service->host = PropertyManager::getProperty("HOST");
     service->vid = PropertyManager::getProperty("VID");
     service->device = PropertyManager::getProperty("DEVICE");

@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <future>
+#include <memory>
 
 namespace {
 
@@ -42,6 +43,39 @@ TEST(KeloServiceInit, AThreadThatFinishesAfterTheWaitMakesNoInstance)
     EXPECT_EQ(KeloService::getInstance(), nullptr);
     KeloService::creationWait = saved;
     KeloService::cleanup();
+}
+
+// A handler that remembers the control it was attached to when it subscribed.
+class AttachedHandler : public EventHandler {
+public:
+    bool registerEvents() override
+    {
+        attachedTo = control;
+        return true;
+    }
+    bool handleEvent(Event*) override { return false; }
+    Control* attachedTo = nullptr;
+};
+
+// The instance is what the control factory makes for the service client's type: named
+// "KeloService", outside any container, its type left 0 by its constructor, the handler attached
+// before it subscribes.
+TEST(KeloServiceInit, TheInstanceIsMadeByTheControlFactory)
+{
+    auto* handler = new AttachedHandler();
+    ASSERT_TRUE(KeloService::init(handler));
+    KeloService* service = KeloService::getInstance();
+    ASSERT_NE(service, nullptr);
+    EXPECT_EQ(service->name, "KeloService");
+    EXPECT_EQ(service->type, CONTROL_BASE);
+    EXPECT_EQ(service->parent, nullptr);
+    EXPECT_EQ(handler->attachedTo, service);
+    EXPECT_TRUE(service->fCreated);
+    KeloService::cleanup();
+
+    std::unique_ptr<Control> other(
+        Control::createControl(CONTROL_KELO_SERVICE, "other", 0, 0, 0, 0, nullptr, nullptr, -1));
+    EXPECT_NE(dynamic_cast<KeloService*>(other.get()), nullptr);
 }
 
 } // namespace
