@@ -7,9 +7,11 @@
 #include "plat/Clock.h"
 
 #include <curl/curl.h>
+#include <openssl/x509.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <poll.h>
 #include <sys/eventfd.h>
 #include <unistd.h>
@@ -170,12 +172,55 @@ bool configure(CURL* easy, HttpExchange& exchange, CurlList& headers, int& sends
     return o.ok();
 }
 
+// Why a TLS exchange failed, in a user's words, when it failed for TLS; nothing otherwise. The
+// client shows its network text for every failure: this tells a certificate problem from a
+// network one.
+std::optional<std::string> tlsCause(CURL* easy, CURLcode code, const HttpSetup& s, const char* detail) {
+    if (!(s.flags & HTTP_FLAG_SECURE)) {
+        return std::nullopt;
+    }
+    switch (code) {
+    case CURLE_SSL_CACERT_BADFILE:
+        return "the certificate authorities cannot be read from " + (s.caFile.empty() ? "the system" : s.caFile);
+    case CURLE_PEER_FAILED_VERIFICATION: {
+        // libcurl checks the name once the chain is trusted, and then leaves no chain error.
+        long verified = X509_V_OK;
+        curl_easy_getinfo(easy, CURLINFO_SSL_VERIFYRESULT, &verified);
+        if (verified != X509_V_OK && verified != X509_V_ERR_UNSPECIFIED && verified != X509_V_ERR_HOSTNAME_MISMATCH &&
+            verified != X509_V_ERR_IP_ADDRESS_MISMATCH) {
+            return std::string("the server's certificate is not trusted (") +
+                   X509_verify_cert_error_string(verified) + ")";
+        }
+        return "the server's certificate is not for " + s.server + " (" + detail + ")";
+    }
+    case CURLE_SSL_CONNECT_ERROR:
+    case CURLE_SSL_CERTPROBLEM:
+    case CURLE_SSL_CIPHER:
+    case CURLE_SSL_ISSUER_ERROR:
+    case CURLE_SSL_CRL_BADFILE:
+    case CURLE_SSL_INVALIDCERTSTATUS:
+    case CURLE_SSL_PINNEDPUBKEYNOTMATCH:
+    case CURLE_SSL_ENGINE_INITFAILED:
+    case CURLE_SSL_ENGINE_NOTFOUND:
+    case CURLE_SSL_ENGINE_SETFAILED:
+        return std::string("no TLS handshake with the server (") + detail + ")";
+    default:
+        return std::nullopt;
+    }
+}
+
 } // namespace
 
 struct HttpDriver::Transfer {
     Transfer(std::shared_ptr<HttpExchange> job, CURL* handle)
         : exchange(std::move(job)), easy(handle), stall(exchange->setup().clock, exchange->setup().stallMs),
           configured(configure(easy, *exchange, headers, sends)) {}
+    // One line on standard error for a transfer that failed for TLS.
+    void reportTls(CURLcode code) const {
+        if (const auto cause = tlsCause(easy, code, exchange->setup(), error)) {
+            std::fprintf(stderr, "http: TLS with %s failed: %s\n", exchange->setup().server.c_str(), cause->c_str());
+        }
+    }
     // The transfer has left libcurl: the session's kept connection is idle from now on.
     void ended() const {
         const HttpSetup& s = exchange->setup();
@@ -190,6 +235,7 @@ struct HttpDriver::Transfer {
     StallWatch stall;
     bool configured;
     std::optional<bool> done; // the transfer ended; whether it succeeded
+    char error[CURL_ERROR_SIZE] = {};
 };
 
 HttpDriver& HttpDriver::instance() {
@@ -315,6 +361,7 @@ void HttpDriver::perform() {
         for (auto& t : transfers_) {
             if (msg->msg == CURLMSG_DONE && t->easy == msg->easy_handle) {
                 t->done = msg->data.result == CURLE_OK;
+                t->reportTls(msg->data.result);
             }
         }
     }
@@ -352,6 +399,8 @@ bool HttpDriver::add(const std::shared_ptr<HttpExchange>& exchange) {
         return false;
     }
     auto transfer = std::make_unique<Transfer>(exchange, easy);
+    transfer->configured = transfer->configured &&
+                           curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer->error) == CURLE_OK;
     if (!transfer->configured || refused(HttpSession::Refusal::Transfer) ||
         curl_multi_add_handle(multi_, easy) != CURLM_OK) {
         release(easy);

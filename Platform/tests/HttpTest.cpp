@@ -583,41 +583,66 @@ protected:
     static inline kelosvc::TestCertificates certificates;
 };
 
+// Each refusal sends nothing and names its cause in one line on standard error, so that a user
+// can tell a certificate problem from a network one.
 struct TlsCase {
     const char* name;
-    std::filesystem::path kelosvc::TestCertificates::*cert;
+    std::filesystem::path kelosvc::TestCertificates::*cert; // null: the server speaks plain HTTP
     std::filesystem::path kelosvc::TestCertificates::*key;
-    bool accepted;
+    const char* caFile; // null: the test authority
+    const char* told;   // what the line says; null: the exchange is accepted and nothing is said
 };
 
 void PrintTo(const TlsCase& c, std::ostream* os) { *os << c.name; }
 
 class HttpTlsCases : public HttpTls, public ::testing::WithParamInterface<TlsCase> {};
 
-TEST_P(HttpTlsCases, AcceptsOnlyATrustedCertificateForTheName)
+TEST_P(HttpTlsCases, AcceptsOnlyATrustedCertificateForTheNameAndSaysWhyNot)
 {
     const auto& c = GetParam();
-    plat::HttpSession::setCertificateAuthorities(certificates.authority.string());
+    plat::HttpSession::setCertificateAuthorities(c.caFile ? c.caFile : certificates.authority.string());
     auto options = serviceOptions();
-    options.certFile = (certificates.*c.cert).string();
-    options.keyFile = (certificates.*c.key).string();
+    if (c.cert) {
+        options.certFile = (certificates.*c.cert).string();
+        options.keyFile = (certificates.*c.key).string();
+    }
     kelosvc::Service service(options);
     std::string error;
     ASSERT_TRUE(service.start(error)) << error;
     plat::HttpSession session("Torvan");
     Reader reader(session);
     ASSERT_TRUE(session.connect("localhost", static_cast<uint16_t>(service.port())));
+    ::testing::internal::CaptureStderr();
     ASSERT_TRUE(reader.start("POST", "/?action=kelotalk&pad=0", kBatch, kServiceFlags | plat::HTTP_FLAG_SECURE));
     const auto outcome = reader.wait();
-    EXPECT_EQ(outcome.finished, c.accepted) << c.name;
-    EXPECT_EQ(outcome.status, c.accepted ? 200 : 0) << c.name;
-    EXPECT_EQ(service.received().size(), c.accepted ? 1u : 0u) << c.name;
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    const bool accepted = c.told == nullptr;
+    EXPECT_EQ(outcome.finished, accepted) << c.name;
+    EXPECT_EQ(outcome.status, accepted ? 200 : 0) << c.name;
+    EXPECT_EQ(service.received().size(), accepted ? 1u : 0u) << c.name;
+    if (accepted) {
+        EXPECT_EQ(said, "");
+        return;
+    }
+    const std::string line = "http: TLS with localhost:" + std::to_string(service.port()) + " failed: ";
+    EXPECT_EQ(said.rfind(line, 0), 0u) << said;
+    EXPECT_NE(said.find(c.told), std::string::npos) << said;
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
 }
 
 INSTANTIATE_TEST_SUITE_P(Certificates, HttpTlsCases, ::testing::Values(
-    TlsCase{"valid", &kelosvc::TestCertificates::localhostCert, &kelosvc::TestCertificates::localhostKey, true},
-    TlsCase{"other name", &kelosvc::TestCertificates::otherNameCert, &kelosvc::TestCertificates::otherNameKey, false},
-    TlsCase{"untrusted", &kelosvc::TestCertificates::untrustedCert, &kelosvc::TestCertificates::untrustedKey, false}),
+    TlsCase{"valid", &kelosvc::TestCertificates::localhostCert, &kelosvc::TestCertificates::localhostKey, nullptr,
+            nullptr},
+    TlsCase{"other name", &kelosvc::TestCertificates::otherNameCert, &kelosvc::TestCertificates::otherNameKey,
+            nullptr, "the server's certificate is not for localhost:"},
+    TlsCase{"untrusted", &kelosvc::TestCertificates::untrustedCert, &kelosvc::TestCertificates::untrustedKey,
+            nullptr, "the server's certificate is not trusted (unable to get local issuer certificate)"},
+    TlsCase{"expired", &kelosvc::TestCertificates::expiredCert, &kelosvc::TestCertificates::expiredKey, nullptr,
+            "the server's certificate is not trusted (certificate has expired)"},
+    TlsCase{"plain peer", nullptr, nullptr, nullptr, "no TLS handshake with the server"},
+    TlsCase{"missing authorities", &kelosvc::TestCertificates::localhostCert,
+            &kelosvc::TestCertificates::localhostKey, "/nonexistent/zorvetta-authorities.pem",
+            "the certificate authorities cannot be read from /nonexistent/zorvetta-authorities.pem"}),
     [](const auto& info) {
         std::string name = info.param.name;
         std::replace(name.begin(), name.end(), ' ', '_');
