@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <deque>
 #include <poll.h>
 #include <sys/eventfd.h>
 #include <unistd.h>
@@ -48,23 +49,37 @@ size_t onWrite(char* data, size_t size, size_t count, void* user) {
     return exchange->onBody(data, n) ? n : 0;
 }
 
-// Times how long no byte of the request or the answer has moved. libcurl's own low-speed check
-// averages over a window of several seconds and so fails a stalled exchange late.
+// Fails an exchange that moves too little: fewer than kStallBytes bytes of the request and the
+// answer in any span of the stall time, which takes in one where nothing moves at all. Counting
+// the bytes of the span, not the time since the last one, keeps an answer trickled a byte at a
+// time from holding the one exchange. libcurl's own low-speed check averages over a window of
+// several seconds and so fails a stalled exchange late.
 class StallWatch {
 public:
-    StallWatch(const Clock* clock, long stallMs) : clock_(clock), stallMs_(stallMs), since_(nowMs(clock)) {}
+    StallWatch(const Clock* clock, long stallMs) : clock_(clock), stallMs_(stallMs), since_(nowMs(clock)) {
+        looks_.push_back({since_, 0});
+    }
 
-    // False once nothing has moved for the stall time.
+    // False once a whole stall time has passed with fewer than kStallBytes moved in its last span.
     [[nodiscard]] bool moving(CURL* easy) {
         const int64_t at = nowMs(clock_);
-        if (const curl_off_t bytes = moved(easy); bytes != bytes_) {
-            bytes_ = bytes;
-            since_ = at;
+        const curl_off_t bytes = moved(easy);
+        if (bytes != looks_.back().bytes) {
+            looks_.push_back({at, bytes});
         }
-        return at - since_ < stallMs_;
+        // The first look kept is the last one at or before the start of the span.
+        while (looks_.size() > 1 && looks_[1].at <= at - stallMs_) {
+            looks_.pop_front();
+        }
+        return at - since_ < stallMs_ || bytes - looks_.front().bytes >= HttpSession::kStallBytes;
     }
 
 private:
+    struct Look {
+        int64_t at;
+        curl_off_t bytes; // moved since the start
+    };
+
     static curl_off_t moved(CURL* easy) {
         curl_off_t up = 0;
         curl_off_t down = 0;
@@ -78,7 +93,7 @@ private:
     const Clock* clock_;
     long stallMs_;
     int64_t since_;
-    curl_off_t bytes_ = 0;
+    std::deque<Look> looks_; // where the count changed, oldest first
 };
 
 // Called before each request goes out on a connection. libcurl sends a request again on a fresh
