@@ -64,7 +64,9 @@ public:
     [[nodiscard]] bool moving(CURL* easy) {
         const int64_t at = nowMs(clock_);
         const curl_off_t bytes = moved(easy);
-        if (bytes != looks_.back().bytes) {
+        if (looks_.size() > 1 && at - looks_.back().at < kLookMs) {
+            looks_.back().bytes = bytes; // one look per interval is enough to keep
+        } else if (bytes != looks_.back().bytes) {
             looks_.push_back({at, bytes});
         }
         // The first look kept is the last one at or before the start of the span.
@@ -93,7 +95,7 @@ private:
     const Clock* clock_;
     long stallMs_;
     int64_t since_;
-    std::deque<Look> looks_; // where the count changed, oldest first
+    std::deque<Look> looks_; // where the count changed, oldest first, a look interval apart
 };
 
 // Called before each request goes out on a connection. libcurl sends a request again on a fresh
