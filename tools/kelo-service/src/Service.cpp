@@ -290,11 +290,11 @@ void Service::kelotalk(const httplib::Request& req, httplib::Response& res) {
     }
     r.elements = std::move(answer.elements);
     const Fault* transport = nullptr;
-    const Fault* trickle = nullptr;
+    const Fault* paced = nullptr;
     for (const auto& f : faults) {
         r.faults.push_back(f.command);
         if (f.kind == Fault::Kind::Slow && f.piece > 0) {
-            trickle = &f;
+            paced = &f;
         } else if (f.kind == Fault::Kind::Slow) {
             ++held_;
             if (!sleepUnlessStopped(f.number)) {
@@ -308,8 +308,8 @@ void Service::kelotalk(const httplib::Request& req, httplib::Response& res) {
     }
     if (transport != nullptr) {
         answerWrongly(*transport, answer.xml, req, res);
-    } else if (trickle != nullptr) {
-        this->trickle(*trickle, answer.xml, res);
+    } else if (paced != nullptr) {
+        trickle(*paced, answer.xml, res);
     } else {
         res.set_content(answer.xml, kXml);
     }
