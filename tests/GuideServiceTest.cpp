@@ -11,7 +11,11 @@
 #include "SmsOffer.h"
 #include "Vending.h"
 #include "WapOffer.h"
+#include "Network.h"
 #include "plat/DeviceContext.h"
+
+#include <atomic>
+#include <thread>
 
 #include <algorithm>
 
@@ -141,6 +145,44 @@ TEST_F(GuideService, UnauthorizedUserIsToldAndTheAppExits)
     Guide::getLineup(0, -1);
     ASSERT_TRUE(settle());
     EXPECT_EQ(requestsOf(*service, "lineupRequest"), 1u);
+}
+
+// An answer that trickles a byte at a time fails as a stalled one does: the line-up is not asked
+// for again in the run, and the requests after it go on. The transport's stall time counts on a
+// clock that a thread moves twenty times as fast as real time, while the service sends a byte of
+// the answer every 100 ms: a byte every 2 s of that clock, never 30 s without one.
+TEST_F(GuideService, ATrickledLineupFailsAsAStallAndTheQueueGoesOn)
+{
+    struct FastClock : plat::Clock {
+        int64_t milliseconds() const override { return ms.load(); }
+        int64_t epochSeconds() const override { return 0; }
+        std::atomic<int64_t> ms{0};
+    } stallClock;
+    Network::setStallClock(&stallClock);
+    client()->initNetwork(service->hostAndPort());
+    std::atomic<bool> running{true};
+    std::thread mover([&] {
+        while (running) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            stallClock.ms += 1000;
+        }
+    });
+    fault("on guideType=\"mobile\" slow 100 1");
+    Guide::getLineup(0, -1);
+    const bool ended = settle();
+    running = false;
+    mover.join();
+    Network::setStallClock(nullptr);
+    ASSERT_TRUE(ended) << "the trickled answer held the queue";
+    EXPECT_EQ(Guide::getLineup(0, -1), nullptr);
+    EXPECT_GE(service->received().size(), 1u);
+    EXPECT_EQ(requestsOf(*service, "lineupRequest"), 1u) << "asked for again";
+    // The next request goes out and is answered.
+    ASSERT_TRUE(Guide::requestMenu());
+    ASSERT_TRUE(settle());
+    std::vector<Bookmark*>* menu = Guide::getMenuItems(nullptr);
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->size(), 4u);
 }
 
 TEST_F(GuideService, FoldersThreeDeepEndWithTheirBackEntries)

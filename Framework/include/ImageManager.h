@@ -23,6 +23,12 @@ public:
     // Resource type of pictures kept as opaque bitmaps (format 0).
     static constexpr const char* kBitmapResourceType = "BITMAP";
     static constexpr const char* kPngResourceType = "PNG";
+    // The largest side of a channel icon, in pixels. Icons are drawn in the guide's icon cell
+    // (31 or 33 by 21), in the activity zone's logo well (from x 21 to the description at x 60,
+    // in a strip 88 or 90 high) and in the banners of interactive events, which sit in strips no
+    // higher than that: none needs a side over 128. An icon past it is refused from its header,
+    // before it is decoded, so each decoded icon holds at most 64 KiB.
+    static constexpr int kMaxIconSide = 128;
 
     // Makes the manager over the Skin library's table and module; true when it exists already.
     // False without a table.
@@ -39,8 +45,8 @@ public:
     // The icon registered under id (the manager's), or null.
     static Image* getIcon(int id);
     // Decodes a channel icon (PNG bytes, copied) and registers it under id, replacing the picture
-    // of one registered before; null when it does not decode (an icon registered before then
-    // stays, without a picture). The image stays the manager's.
+    // of one registered before; null when it does not decode or a side passes kMaxIconSide (an
+    // icon registered before then stays, without a picture). The image stays the manager's.
     static Image* addIcon(int id, const char* bytes, int length);
     // The cell picture of that width and kind (the manager's), made on first request.
     static Image* getGuideCell(int width, CellType type);

@@ -134,7 +134,8 @@ Image* ImageManager::add(int id, const char* bytes, int length) {
     Image* registered = findIcon(id);
     if (registered) registered->setBitmap(nullptr, false);  // the old picture goes first
     if (bytes == nullptr || length <= 0) return nullptr;
-    plat::PngDecoded decoded = plat::decodePng(reinterpret_cast<const uint8_t*>(bytes), static_cast<size_t>(length));
+    plat::PngDecoded decoded =
+        plat::decodePng(reinterpret_cast<const uint8_t*>(bytes), static_cast<size_t>(length), kMaxIconSide);
     if (!decoded.ok()) return nullptr;
     auto bitmap = std::make_unique<Bitmap>();
     bitmap->width = decoded.picture.width;

@@ -13,9 +13,9 @@ using widget_testing::WidgetTest;
 
 namespace {
 
-std::string pngBytes(uint32_t pixel)
+std::string pngBytes(uint32_t pixel, int width = 8, int height = 6)
 {
-    auto bytes = plat::encodePng(plat::Surface(8, 6, pixel)).bytes;
+    auto bytes = plat::encodePng(plat::Surface(width, height, pixel)).bytes;
     return std::string(bytes.begin(), bytes.end());
 }
 
@@ -68,6 +68,37 @@ TEST_F(IconManagerTest, AnAnswerWritesTheIconsThatDecodeAndOnlyThose)
     EXPECT_TRUE(IconManager::getInstance()->findIconRequest(2));
     EXPECT_EQ(IconManager::getIcon(2, true), nullptr);
     EXPECT_FALSE(GuideCacheFile::exists("icons", "i3"));
+}
+
+// Icons are small pictures: one with a side over 128 pixels is refused as one that does not
+// decode, from the service as from the cache of an earlier run.
+TEST_F(IconManagerTest, AnIconLargerThanAnyPlaceNeedsIsRefused)
+{
+    struct Case {
+        int id, width, height;
+        bool kept;
+    };
+    const Case cases[] = {
+        {11, 128, 128, true}, {12, 129, 21, false}, {13, 33, 129, false}, {14, 1, 128, true}, {15, 2048, 1, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(IconManager::getIcon(c.id, true), nullptr);
+    std::vector<std::tuple<int, int, std::string>> answer;
+    for (const Case& c : cases)
+        answer.emplace_back(c.id, 1, pngBytes(0xFF808080u, c.width, c.height));
+    answerIcons(answer);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+        EXPECT_EQ(ImageManager::getIcon(c.id) != nullptr, c.kept);
+        EXPECT_EQ(GuideCacheFile::exists("icons", "i" + std::to_string(c.id)), c.kept);
+        EXPECT_EQ(IconManager::getInstance()->findIconRequest(c.id), !c.kept); // not asked again
+    }
+    // An earlier run's cache may hold such an icon: it is not registered, and the icon is asked for.
+    ASSERT_TRUE(GuideCacheFile::write("icons", "i16", pngBytes(0xFF808080u, 200, 200)));
+    ASSERT_TRUE(GuideCacheFile::write("icons", "iv16", "4"));
+    EXPECT_EQ(IconManager::getIcon(16, true), nullptr);
+    EXPECT_EQ(ImageManager::getIcon(16), nullptr);
+    EXPECT_TRUE(IconManager::getInstance()->findIconRequest(16));
 }
 
 TEST_F(IconManagerTest, AnIconWithoutItsVersionFileIsRegisteredAndAskedForAgain)

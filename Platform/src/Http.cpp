@@ -111,7 +111,8 @@ std::unique_ptr<HttpRequest> HttpSession::openRequest(std::string verb, std::str
     HttpSetup setup;
     setup.verb = std::move(verb);
     const char* scheme = (flags & HTTP_FLAG_SECURE) ? "https://" : "http://";
-    setup.url = scheme + host_ + ":" + std::to_string(port_) + path;
+    setup.server = host_ + ":" + std::to_string(port_);
+    setup.url = scheme + setup.server + path;
     if (!accept.empty()) {
         setup.headers.push_back("Accept: " + accept);
     }

@@ -7,9 +7,12 @@
 #include "plat/Clock.h"
 
 #include <curl/curl.h>
+#include <openssl/x509.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <deque>
 #include <poll.h>
 #include <sys/eventfd.h>
 #include <unistd.h>
@@ -46,23 +49,39 @@ size_t onWrite(char* data, size_t size, size_t count, void* user) {
     return exchange->onBody(data, n) ? n : 0;
 }
 
-// Times how long no byte of the request or the answer has moved. libcurl's own low-speed check
-// averages over a window of several seconds and so fails a stalled exchange late.
+// Fails an exchange that moves too little: fewer than kStallBytes bytes of the request and the
+// answer in any span of the stall time, which takes in one where nothing moves at all. Counting
+// the bytes of the span, not the time since the last one, keeps an answer trickled a byte at a
+// time from holding the one exchange. libcurl's own low-speed check averages over a window of
+// several seconds and so fails a stalled exchange late.
 class StallWatch {
 public:
-    StallWatch(const Clock* clock, long stallMs) : clock_(clock), stallMs_(stallMs), since_(nowMs(clock)) {}
+    StallWatch(const Clock* clock, long stallMs) : clock_(clock), stallMs_(stallMs), since_(nowMs(clock)) {
+        looks_.push_back({since_, 0});
+    }
 
-    // False once nothing has moved for the stall time.
+    // False once a whole stall time has passed with fewer than kStallBytes moved in its last span.
     [[nodiscard]] bool moving(CURL* easy) {
         const int64_t at = nowMs(clock_);
-        if (const curl_off_t bytes = moved(easy); bytes != bytes_) {
-            bytes_ = bytes;
-            since_ = at;
+        const curl_off_t bytes = moved(easy);
+        if (looks_.size() > 1 && at - looks_.back().at < kLookMs) {
+            looks_.back().bytes = bytes; // one look per interval is enough to keep
+        } else if (bytes != looks_.back().bytes) {
+            looks_.push_back({at, bytes});
         }
-        return at - since_ < stallMs_;
+        // The first look kept is the last one at or before the start of the span.
+        while (looks_.size() > 1 && looks_[1].at <= at - stallMs_) {
+            looks_.pop_front();
+        }
+        return at - since_ < stallMs_ || bytes - looks_.front().bytes >= HttpSession::kStallBytes;
     }
 
 private:
+    struct Look {
+        int64_t at;
+        curl_off_t bytes; // moved since the start
+    };
+
     static curl_off_t moved(CURL* easy) {
         curl_off_t up = 0;
         curl_off_t down = 0;
@@ -76,7 +95,7 @@ private:
     const Clock* clock_;
     long stallMs_;
     int64_t since_;
-    curl_off_t bytes_ = 0;
+    std::deque<Look> looks_; // where the count changed, oldest first, a look interval apart
 };
 
 // Called before each request goes out on a connection. libcurl sends a request again on a fresh
@@ -170,12 +189,55 @@ bool configure(CURL* easy, HttpExchange& exchange, CurlList& headers, int& sends
     return o.ok();
 }
 
+// Why a TLS exchange failed, in a user's words, when it failed for TLS; nothing otherwise. The
+// client shows its network text for every failure: this tells a certificate problem from a
+// network one.
+std::optional<std::string> tlsCause(CURL* easy, CURLcode code, const HttpSetup& s, const char* detail) {
+    if (!(s.flags & HTTP_FLAG_SECURE)) {
+        return std::nullopt;
+    }
+    switch (code) {
+    case CURLE_SSL_CACERT_BADFILE:
+        return "the certificate authorities cannot be read from " + (s.caFile.empty() ? "the system" : s.caFile);
+    case CURLE_PEER_FAILED_VERIFICATION: {
+        // libcurl checks the name once the chain is trusted, and then leaves no chain error.
+        long verified = X509_V_OK;
+        curl_easy_getinfo(easy, CURLINFO_SSL_VERIFYRESULT, &verified);
+        if (verified != X509_V_OK && verified != X509_V_ERR_UNSPECIFIED && verified != X509_V_ERR_HOSTNAME_MISMATCH &&
+            verified != X509_V_ERR_IP_ADDRESS_MISMATCH) {
+            return std::string("the server's certificate is not trusted (") +
+                   X509_verify_cert_error_string(verified) + ")";
+        }
+        return "the server's certificate is not for " + s.server + " (" + detail + ")";
+    }
+    case CURLE_SSL_CONNECT_ERROR:
+    case CURLE_SSL_CERTPROBLEM:
+    case CURLE_SSL_CIPHER:
+    case CURLE_SSL_ISSUER_ERROR:
+    case CURLE_SSL_CRL_BADFILE:
+    case CURLE_SSL_INVALIDCERTSTATUS:
+    case CURLE_SSL_PINNEDPUBKEYNOTMATCH:
+    case CURLE_SSL_ENGINE_INITFAILED:
+    case CURLE_SSL_ENGINE_NOTFOUND:
+    case CURLE_SSL_ENGINE_SETFAILED:
+        return std::string("no TLS handshake with the server (") + detail + ")";
+    default:
+        return std::nullopt;
+    }
+}
+
 } // namespace
 
 struct HttpDriver::Transfer {
     Transfer(std::shared_ptr<HttpExchange> job, CURL* handle)
         : exchange(std::move(job)), easy(handle), stall(exchange->setup().clock, exchange->setup().stallMs),
           configured(configure(easy, *exchange, headers, sends)) {}
+    // One line on standard error for a transfer that failed for TLS.
+    void reportTls(CURLcode code) const {
+        if (const auto cause = tlsCause(easy, code, exchange->setup(), error)) {
+            std::fprintf(stderr, "http: TLS with %s failed: %s\n", exchange->setup().server.c_str(), cause->c_str());
+        }
+    }
     // The transfer has left libcurl: the session's kept connection is idle from now on.
     void ended() const {
         const HttpSetup& s = exchange->setup();
@@ -190,6 +252,7 @@ struct HttpDriver::Transfer {
     StallWatch stall;
     bool configured;
     std::optional<bool> done; // the transfer ended; whether it succeeded
+    char error[CURL_ERROR_SIZE] = {};
 };
 
 HttpDriver& HttpDriver::instance() {
@@ -315,6 +378,7 @@ void HttpDriver::perform() {
         for (auto& t : transfers_) {
             if (msg->msg == CURLMSG_DONE && t->easy == msg->easy_handle) {
                 t->done = msg->data.result == CURLE_OK;
+                t->reportTls(msg->data.result);
             }
         }
     }
@@ -352,6 +416,8 @@ bool HttpDriver::add(const std::shared_ptr<HttpExchange>& exchange) {
         return false;
     }
     auto transfer = std::make_unique<Transfer>(exchange, easy);
+    transfer->configured = transfer->configured &&
+                           curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer->error) == CURLE_OK;
     if (!transfer->configured || refused(HttpSession::Refusal::Transfer) ||
         curl_multi_add_handle(multi_, easy) != CURLM_OK) {
         release(easy);

@@ -15,6 +15,7 @@ class HttpConnections;
 struct HttpSetup {
     std::string verb;
     std::string url;
+    std::string server; // "host:port", for reports
     std::vector<std::string> headers; // "Name: value" lines, sent in this order
     std::string body;
     std::string agent;

@@ -41,6 +41,7 @@ struct Box {
 };
 
 std::vector<Box*> boxes; // innermost last
+bool dismissed = false;  // see dismissMessageBoxes
 
 int escapeAnswer(const MessageBoxState& state)
 {
@@ -248,7 +249,7 @@ bool idleUntil(const Plan& plan, uint64_t seen)
 void runModal(Box& box, const Plan& plan)
 {
     while (box.answer == 0) {
-        if (!isWindow(box.window)) {
+        if (dismissed || !isWindow(box.window)) {
             box.answer = escapeAnswer(box.state);
             break;
         }
@@ -280,6 +281,12 @@ void resetMessageBoxes()
     for (Box* box : boxes)
         box->answer = escapeAnswer(box->state);
     boxes.clear();
+    dismissed = false;
+}
+
+void dismissMessageBoxes(bool dismissing)
+{
+    dismissed = dismissing;
 }
 
 HWND innermostMessageBox()

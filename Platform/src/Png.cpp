@@ -2,6 +2,7 @@
 
 #include <png.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -31,7 +32,7 @@ std::string failure(const char* what, const png_image& image) {
 
 } // namespace
 
-PngDecoded decodePng(const uint8_t* bytes, size_t length) {
+PngDecoded decodePng(const uint8_t* bytes, size_t length, int maxSide) {
     PngDecoded result;
     if (bytes == nullptr || length == 0) {
         result.error = "empty PNG data";
@@ -44,9 +45,10 @@ PngDecoded decodePng(const uint8_t* bytes, size_t length) {
     }
     const auto width = guard.image.width;
     const auto height = guard.image.height;
-    if (width == 0 || height == 0 || width > kMaxBitmapSide || height > kMaxBitmapSide) {
+    const auto most = static_cast<png_uint_32>(std::clamp(maxSide, 0, kMaxBitmapSide));
+    if (width == 0 || height == 0 || width > most || height > most) {
         result.error = "PNG of " + std::to_string(width) + "x" + std::to_string(height) +
-                       " pixels is outside 1.." + std::to_string(kMaxBitmapSide);
+                       " pixels is outside 1.." + std::to_string(most);
         return result;
     }
     guard.image.format = PNG_FORMAT_BGRA;

@@ -90,6 +90,11 @@ public:
     }
 
     [[nodiscard]] plat::HttpRequest* request() { return request_.get(); }
+    // Body bytes read so far.
+    [[nodiscard]] size_t received() {
+        std::lock_guard guard(lock_);
+        return outcome_.body.size();
+    }
     [[nodiscard]] bool ended() {
         std::lock_guard guard(lock_);
         return outcome_.finished || outcome_.failed;
@@ -299,6 +304,137 @@ TEST_F(HttpAgainstService, FailsAnExchangeOnceNothingHasMovedForTheStallTime)
     EXPECT_EQ(outcome.status, 0);
     session.setClock(nullptr);
 }
+
+// A server on a loopback port that takes one request and answers it with the headers of a body
+// of `length` bytes, then sends the body as the test says, a few bytes at a time.
+class PacedServer {
+public:
+    explicit PacedServer(size_t length) : length_(length) {
+        listener_ = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t size = sizeof address;
+        if (::bind(listener_, reinterpret_cast<sockaddr*>(&address), size) == 0 && ::listen(listener_, 1) == 0 &&
+            ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &size) == 0) {
+            port_ = ntohs(address.sin_port);
+        }
+    }
+    ~PacedServer() {
+        if (fd_ >= 0) {
+            ::close(fd_);
+        }
+        ::close(listener_);
+    }
+    [[nodiscard]] uint16_t port() const { return port_; }
+
+    // Waits for the request and sends the headers; false when none came in time.
+    [[nodiscard]] bool answerHeaders() {
+        pollfd p{listener_, POLLIN, 0};
+        if (::poll(&p, 1, 5000) <= 0 || (fd_ = ::accept(listener_, nullptr, nullptr)) < 0) {
+            return false;
+        }
+        std::string request;
+        char chunk[4096];
+        while (request.find("\r\n\r\n") == std::string::npos) {
+            const auto n = ::recv(fd_, chunk, sizeof chunk, 0);
+            if (n <= 0) {
+                return false;
+            }
+            request.append(chunk, static_cast<size_t>(n));
+        }
+        const std::string headers = "HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(length_) + "\r\n\r\n";
+        return ::send(fd_, headers.data(), headers.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(headers.size());
+    }
+    // Sends up to n more bytes of the body; how many went.
+    size_t send(size_t n) {
+        const std::string piece(std::min(n, length_ - sent_), 'x');
+        if (!piece.empty() && ::send(fd_, piece.data(), piece.size(), MSG_NOSIGNAL) > 0) {
+            sent_ += piece.size();
+            return piece.size();
+        }
+        return 0;
+    }
+
+private:
+    size_t length_;
+    size_t sent_ = 0;
+    int listener_ = -1;
+    int fd_ = -1;
+    uint16_t port_ = 0;
+};
+
+// An answer paced by the second on the session's clock: each second the server sends a piece and
+// the client takes it in before the clock moves on. The exchange must move kStallBytes in every
+// 30 s; one that moves fewer fails as a stall does, once a whole span of 30 s has passed.
+struct PaceCase {
+    const char* name;
+    size_t perSecond; // bytes sent each second
+    int burstAt;      // the second at which 1500 bytes more are sent; 0: none
+    int failsAt;      // the second at which the exchange fails; 0: it ends normally
+};
+
+void PrintTo(const PaceCase& c, std::ostream* os) { *os << c.name; }
+
+class HttpPace : public ::testing::TestWithParam<PaceCase> {};
+
+TEST_P(HttpPace, AnExchangeThatMovesTooLittleInThirtySecondsFails)
+{
+    const auto& c = GetParam();
+    constexpr size_t kLength = 2000;
+    constexpr int kSeconds = 60;
+    plat::VirtualClock clock;
+    PacedServer server(kLength);
+    ASSERT_NE(server.port(), 0);
+    plat::HttpSession session("Torvan");
+    session.setClock(&clock);
+    Reader reader(session);
+    ASSERT_TRUE(session.connect("127.0.0.1", server.port()));
+    ASSERT_TRUE(reader.start("GET", "/", "", plat::HTTP_FLAG_RELOAD));
+    ASSERT_TRUE(server.answerHeaders());
+    size_t sent = 0;
+    // Drives the exchange on this thread until the client has read what was sent (or it ended).
+    auto takeIn = [&] {
+        plat::Msg msg;
+        const auto deadline = std::chrono::steady_clock::now() + kWait;
+        do {
+            while (plat::peekMessage(msg)) {
+            }
+        } while (!reader.ended() && reader.received() < sent && std::chrono::steady_clock::now() < deadline);
+        for (int look = 0; look < 3; ++look) { // the watch looks at the time as it is now
+            (void)plat::peekMessage(msg);
+        }
+    };
+    takeIn();
+    int second = 0;
+    while (!reader.ended() && second < kSeconds) {
+        clock.advance(1000);
+        ++second;
+        takeIn();
+        sent += server.send(c.perSecond + (second == c.burstAt ? 1500 : 0));
+        takeIn();
+    }
+    const auto outcome = reader.wait();
+    if (c.failsAt == 0) {
+        EXPECT_TRUE(outcome.finished) << "failed at second " << second;
+        EXPECT_EQ(outcome.body.size(), kLength);
+    } else {
+        EXPECT_TRUE(outcome.failed);
+        EXPECT_EQ(second, c.failsAt);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Paces, HttpPace, ::testing::Values(
+    PaceCase{"nothing after the headers", 0, 0, 30},
+    PaceCase{"a byte a second", 1, 0, 30},
+    PaceCase{"just under the floor", 30, 0, 30},
+    PaceCase{"just over the floor", 40, 0, 0},
+    PaceCase{"a trickle with a burst", 1, 10, 40}),
+    [](const auto& info) {
+        std::string name = info.param.name;
+        std::replace(name.begin(), name.end(), ' ', '_');
+        return name;
+    });
 
 // This test never runs the message loop: the backstop thread drives its exchanges.
 TEST_F(HttpAgainstService, StopsReportingOnceClosed)
@@ -583,41 +719,66 @@ protected:
     static inline kelosvc::TestCertificates certificates;
 };
 
+// Each refusal sends nothing and names its cause in one line on standard error, so that a user
+// can tell a certificate problem from a network one.
 struct TlsCase {
     const char* name;
-    std::filesystem::path kelosvc::TestCertificates::*cert;
+    std::filesystem::path kelosvc::TestCertificates::*cert; // null: the server speaks plain HTTP
     std::filesystem::path kelosvc::TestCertificates::*key;
-    bool accepted;
+    const char* caFile; // null: the test authority
+    const char* told;   // what the line says; null: the exchange is accepted and nothing is said
 };
 
 void PrintTo(const TlsCase& c, std::ostream* os) { *os << c.name; }
 
 class HttpTlsCases : public HttpTls, public ::testing::WithParamInterface<TlsCase> {};
 
-TEST_P(HttpTlsCases, AcceptsOnlyATrustedCertificateForTheName)
+TEST_P(HttpTlsCases, AcceptsOnlyATrustedCertificateForTheNameAndSaysWhyNot)
 {
     const auto& c = GetParam();
-    plat::HttpSession::setCertificateAuthorities(certificates.authority.string());
+    plat::HttpSession::setCertificateAuthorities(c.caFile ? c.caFile : certificates.authority.string());
     auto options = serviceOptions();
-    options.certFile = (certificates.*c.cert).string();
-    options.keyFile = (certificates.*c.key).string();
+    if (c.cert) {
+        options.certFile = (certificates.*c.cert).string();
+        options.keyFile = (certificates.*c.key).string();
+    }
     kelosvc::Service service(options);
     std::string error;
     ASSERT_TRUE(service.start(error)) << error;
     plat::HttpSession session("Torvan");
     Reader reader(session);
     ASSERT_TRUE(session.connect("localhost", static_cast<uint16_t>(service.port())));
+    ::testing::internal::CaptureStderr();
     ASSERT_TRUE(reader.start("POST", "/?action=kelotalk&pad=0", kBatch, kServiceFlags | plat::HTTP_FLAG_SECURE));
     const auto outcome = reader.wait();
-    EXPECT_EQ(outcome.finished, c.accepted) << c.name;
-    EXPECT_EQ(outcome.status, c.accepted ? 200 : 0) << c.name;
-    EXPECT_EQ(service.received().size(), c.accepted ? 1u : 0u) << c.name;
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    const bool accepted = c.told == nullptr;
+    EXPECT_EQ(outcome.finished, accepted) << c.name;
+    EXPECT_EQ(outcome.status, accepted ? 200 : 0) << c.name;
+    EXPECT_EQ(service.received().size(), accepted ? 1u : 0u) << c.name;
+    if (accepted) {
+        EXPECT_EQ(said, "");
+        return;
+    }
+    const std::string line = "http: TLS with localhost:" + std::to_string(service.port()) + " failed: ";
+    EXPECT_EQ(said.rfind(line, 0), 0u) << said;
+    EXPECT_NE(said.find(c.told), std::string::npos) << said;
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
 }
 
 INSTANTIATE_TEST_SUITE_P(Certificates, HttpTlsCases, ::testing::Values(
-    TlsCase{"valid", &kelosvc::TestCertificates::localhostCert, &kelosvc::TestCertificates::localhostKey, true},
-    TlsCase{"other name", &kelosvc::TestCertificates::otherNameCert, &kelosvc::TestCertificates::otherNameKey, false},
-    TlsCase{"untrusted", &kelosvc::TestCertificates::untrustedCert, &kelosvc::TestCertificates::untrustedKey, false}),
+    TlsCase{"valid", &kelosvc::TestCertificates::localhostCert, &kelosvc::TestCertificates::localhostKey, nullptr,
+            nullptr},
+    TlsCase{"other name", &kelosvc::TestCertificates::otherNameCert, &kelosvc::TestCertificates::otherNameKey,
+            nullptr, "the server's certificate is not for localhost:"},
+    TlsCase{"untrusted", &kelosvc::TestCertificates::untrustedCert, &kelosvc::TestCertificates::untrustedKey,
+            nullptr, "the server's certificate is not trusted (unable to get local issuer certificate)"},
+    TlsCase{"expired", &kelosvc::TestCertificates::expiredCert, &kelosvc::TestCertificates::expiredKey, nullptr,
+            "the server's certificate is not trusted (certificate has expired)"},
+    TlsCase{"plain peer", nullptr, nullptr, nullptr, "no TLS handshake with the server"},
+    TlsCase{"missing authorities", &kelosvc::TestCertificates::localhostCert,
+            &kelosvc::TestCertificates::localhostKey, "/nonexistent/zorvetta-authorities.pem",
+            "the certificate authorities cannot be read from /nonexistent/zorvetta-authorities.pem"}),
     [](const auto& info) {
         std::string name = info.param.name;
         std::replace(name.begin(), name.end(), ' ', '_');

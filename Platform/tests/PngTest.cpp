@@ -50,15 +50,20 @@ TEST(PngTest, BrokenInputIsRefusedWithAReason) {
     EXPECT_FALSE(plat::decodePng(nullptr, 100).ok());
 }
 
+// The cap is the caller's (a channel icon's is far below a bitmap's) and never above kMaxBitmapSide.
 TEST(PngTest, PicturesLargerThanTheCapAreRefusedBeforeDecoding) {
-    for (auto [w, h] : {std::pair{plat::kMaxBitmapSide + 1, 1}, std::pair{1, plat::kMaxBitmapSide + 1}}) {
-        const plat::PngEncoded encoded = plat::encodePng(plat::Surface(w, h));
-        ASSERT_TRUE(encoded.ok());
-        const plat::PngDecoded decoded = plat::decodePng(encoded.bytes);
-        EXPECT_FALSE(decoded.ok()) << w << "x" << h;
-        EXPECT_NE(decoded.error.find("4096"), std::string::npos) << decoded.error;
+    for (int cap : {plat::kMaxBitmapSide, 128}) {
+        for (auto [w, h] : {std::pair{cap + 1, 1}, std::pair{1, cap + 1}}) {
+            const plat::PngEncoded encoded = plat::encodePng(plat::Surface(w, h));
+            ASSERT_TRUE(encoded.ok());
+            const plat::PngDecoded decoded = plat::decodePng(encoded.bytes, cap);
+            EXPECT_FALSE(decoded.ok()) << w << "x" << h;
+            EXPECT_NE(decoded.error.find("1.." + std::to_string(cap)), std::string::npos) << decoded.error;
+        }
+        EXPECT_TRUE(plat::decodePng(plat::encodePng(plat::Surface(cap, 1)).bytes, cap).ok()) << cap;
     }
-    EXPECT_TRUE(plat::decodePng(plat::encodePng(plat::Surface(plat::kMaxBitmapSide, 1)).bytes).ok());
+    const auto past = plat::encodePng(plat::Surface(plat::kMaxBitmapSide + 1, 1)).bytes;
+    EXPECT_FALSE(plat::decodePng(past, plat::kMaxBitmapSide * 2).ok()) << "no cap above the bitmap's";
 }
 
 TEST(PngTest, EncodingNothingFails) {

@@ -6,6 +6,7 @@
 #include "PropertyManager.h"
 #include "plat/Accelerators.h"
 #include "plat/Clock.h"
+#include "plat/MessageBox.h"
 #include "plat/MessageLoop.h"
 #include "plat/Messages.h"
 #include "plat/SingleInstance.h"
@@ -27,7 +28,9 @@ std::atomic<plat::HWND> mainWnd = nullptr;
 
 // How many calls into the App are under way. An alert's modal loop inside one of them dispatches
 // posted messages, the shut-down request among them; deleting the App then would pull it (and its
-// screens) from under the call, so the request waits until the outermost call has returned.
+// screens) from under the call, so the request waits until the outermost call has returned. The
+// request dismisses the boxes meanwhile, so that a box nobody answers (a signal's close while it
+// is up) cannot hold the shut-down.
 int appCalls = 0;
 bool shutDownRequested = false;
 
@@ -59,6 +62,7 @@ void shutDownNow()
         theApp->shutDown();
         theApp.reset();
     }
+    plat::dismissMessageBoxes(false);
     plat::postQuitMessage(0);
 }
 
@@ -156,6 +160,7 @@ bool createMainWindow(plat::HINSTANCE instance, int showCommand)
         // Not shut down: what start-up did stays as it is until the process ends.
         abandonedApp = theApp.release();
         shutDownRequested = false;
+        plat::dismissMessageBoxes(false);
         return false;
     }
     plat::showWindow(created, showCommand);
@@ -173,6 +178,7 @@ plat::LRESULT mainWindowProc(plat::HWND window, unsigned message, plat::WPARAM w
         return 0;
     case plat::WM_DESTROY:
         shutDownRequested = true;
+        plat::dismissMessageBoxes(true);
         shutDownWhenIdle();
         return 0;
     default: {

@@ -6,6 +6,9 @@
 #include "plat/MessageLoop.h"
 #include "plat/Messages.h"
 #include "plat/Resources.h"
+#include "plat/Timer.h"
+
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -122,5 +125,101 @@ TEST_F(ProgramFixture, AnExitDuringANestedLoopWaitsForTheWorkUnderWay)
     EXPECT_EQ(liveProbes, 0);
     ASSERT_EQ(boxes.records().size(), 1u);
 }
+
+// The close a signal posts (as the program's signal watcher does), while boxes are up that nobody
+// answers: every box ends with its escape answer, one shown after the close too, and the one
+// shut-down runs. Timers stand in for the signal's moment and for a box that opens over another.
+namespace closing {
+
+constexpr uintptr_t kCloseTimer = 71;
+constexpr uintptr_t kInnerBoxTimer = 72;
+constexpr uintptr_t kWatchdogTimer = 73;
+bool heldOpen = false;
+
+// Long after the close: a box still up held the shut-down; it is closed, so that the test ends.
+void watchdog(plat::HWND, unsigned, uintptr_t, uint32_t)
+{
+    if (plat::HWND box = plat::findWindow("MessageBox", "Test")) {
+        heldOpen = true;
+        (void)plat::postMessage(box, plat::WM_CLOSE, 0, 0);
+    }
+}
+
+void postClose(plat::HWND window, unsigned, uintptr_t id, uint32_t)
+{
+    plat::killTimer(window, id);
+    (void)plat::postMessage(MainWindow::window(), plat::WM_CLOSE, 0, 0);
+}
+void showInnerBox(plat::HWND window, unsigned, uintptr_t id, uint32_t)
+{
+    plat::killTimer(window, id);
+    (void)plat::messageBox(MainWindow::window(), "Inner", "Test", plat::MB_YESNO);
+}
+void closeSoon(unsigned ms)
+{
+    plat::setTimer(MainWindow::window(), kCloseTimer, ms, postClose);
+    plat::setTimer(MainWindow::window(), kWatchdogTimer, 5000, watchdog);
+}
+
+struct Case {
+    const char* name;
+    std::function<void()> show; // on entering the first screen
+    std::vector<std::pair<std::string, int>> answered; // each box's text and answer, in order
+};
+
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
+
+const Case cases[] = {
+    {"an alert", [] { closeSoon(100); Utils::KeloAlert("Alert", "Test", "ERROR"); }, {{"Alert", plat::IDOK}}},
+    {"a question",
+     [] {
+         closeSoon(100);
+         (void)plat::messageBox(MainWindow::window(), "Question", "Test", plat::MB_YESNO);
+     },
+     {{"Question", plat::IDNO}}},
+    {"a box over a box",
+     [] {
+         plat::setTimer(MainWindow::window(), kInnerBoxTimer, 50, showInnerBox);
+         closeSoon(100);
+         Utils::KeloAlert("Outer", "Test", "INFO");
+     },
+     {{"Inner", plat::IDNO}, {"Outer", plat::IDOK}}},
+    {"a box after the close",
+     [] {
+         closeSoon(100);
+         Utils::KeloAlert("First", "Test", "INFO");
+         Utils::KeloAlert("Second", "Test", "INFO");
+     },
+     {{"First", plat::IDOK}, {"Second", plat::IDOK}}},
+};
+
+struct OpenBoxes : ProgramFixture, ::testing::WithParamInterface<Case> {};
+
+TEST_P(OpenBoxes, ACloseEndsTheBoxesAndShutsDown)
+{
+    plat::MessageBoxRecorder boxes;
+    for (size_t i = 0; i < GetParam().answered.size(); ++i)
+        boxes.leaveOpen();
+    heldOpen = false;
+    onEnter[SCREEN_DATA_WARNING] = GetParam().show;
+    EXPECT_EQ(MainWindow::run(plat::Resources::module(), plat::SW_SHOW), 0);
+    EXPECT_EQ(entered, std::vector<ScreenType>{SCREEN_DATA_WARNING});
+    EXPECT_EQ(MainWindow::app(), nullptr);
+    EXPECT_EQ(liveProbes, 0);
+    std::vector<std::pair<std::string, int>> answered;
+    for (const auto& record : boxes.records())
+        answered.emplace_back(record.text, record.answer);
+    EXPECT_FALSE(heldOpen) << "a box held the shut-down";
+    EXPECT_EQ(answered, GetParam().answered);
+    EXPECT_FALSE(plat::isMessageBoxUp());
+}
+
+INSTANTIATE_TEST_SUITE_P(Boxes, OpenBoxes, ::testing::ValuesIn(cases), [](const auto& info) {
+    std::string name = info.param.name;
+    std::replace(name.begin(), name.end(), ' ', '_');
+    return name;
+});
+
+} // namespace closing
 
 } // namespace

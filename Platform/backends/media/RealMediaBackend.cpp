@@ -30,6 +30,9 @@ bool startGstreamer(std::string* why)
     static std::once_flag once;
     static std::string failure;
     std::call_once(once, [] {
+        // The media libraries read GLib's settings (the network's proxy among them); kept in
+        // memory, they write nothing outside the device root, as dconf would under the home folder.
+        g_setenv("GSETTINGS_BACKEND", "memory", TRUE);
         GError* error = nullptr;
         if (!gst_init_check(nullptr, nullptr, &error)) {
             failure = error ? error->message : "GStreamer did not start";

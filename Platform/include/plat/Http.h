@@ -96,6 +96,12 @@ public:
     // on one connection.
     static constexpr int64_t kKeptIdleMs = 500;
 
+    // The fewest bytes (request and answer, headers included) an exchange must move in each span
+    // of the stall time (30 s) not to fail as stalled. 1 KiB in 30 s is 34 bytes a second, about
+    // 270 bit/s: a thirty-fifth of the slowest link a phone of this kind ran on, a 9.6 kbit/s
+    // data call, which moves 36 KB in 30 s. An answer trickled a byte a second moves 30 bytes.
+    static constexpr int64_t kStallBytes = 1024;
+
     // For tests of what a caller does when a request cannot be posted: how the next exchange
     // sent in the process is refused. Nothing goes on the network.
     enum class Refusal {
@@ -127,8 +133,9 @@ public:
 
     // A response body larger than this fails the exchange. 8 MiB unless set.
     void setMaxBodySize(uint64_t bytes);
-    // An exchange fails when connecting takes longer than connectMs, or when no byte of the
-    // request or the answer has moved for stallMs (looked at every 50 ms). 20 s and 30 s unless
+    // An exchange fails when connecting takes longer than connectMs, or when fewer than
+    // kStallBytes bytes of the request and the answer have moved in the last stallMs (looked at
+    // every 50 ms): a stall, whether nothing moves or an answer trickles. 20 s and 30 s unless
     // set; stallMs is at least 1000.
     void setTimeouts(long connectMs, long stallMs);
     // The clock that times stallMs and the idle time of kept connections: the machine's

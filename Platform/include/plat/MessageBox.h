@@ -41,6 +41,11 @@ struct MessageBoxState {
 // the escape answer and stays asked. UI thread.
 int messageBox(HWND owner, std::string_view text, std::string_view caption, unsigned type);
 
+// While dismissing is set, every box up is answered at once with its escape answer (the innermost
+// first, each as its modal loop next looks), and a box shown meanwhile is answered so without
+// waiting: the client is ending and no box may hold it. UI thread.
+void dismissMessageBoxes(bool dismissing);
+
 // Whether a box is up, and the boxes up now, innermost last (for drawing and input).
 bool isMessageBoxUp();
 std::vector<MessageBoxState> openMessageBoxes();

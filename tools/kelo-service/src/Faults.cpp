@@ -75,6 +75,10 @@ std::optional<Fault> parseFault(std::string_view line, uint64_t& times, std::str
             error = "missing or bad number: " + fault.command;
             return std::nullopt;
         }
+        if (fault.kind == Fault::Kind::Slow && in >> number && (!toNumber(number, fault.piece) || fault.piece == 0)) {
+            error = "bad trickle size: " + fault.command;
+            return std::nullopt;
+        }
         if (syntax.text) {
             std::getline(in >> std::ws, fault.text);
         }

@@ -21,7 +21,8 @@ namespace kelosvc {
 //   announce LENGTH                  Content-Length LENGTH, no body, connection dropped
 //   chunked                          the answer in chunked encoding, without Content-Length
 //   chunked-oversize BYTES           the same, padded to BYTES bytes
-//   slow MS                          the answer after MS milliseconds
+//   slow MS [BYTES]                  the answer after MS milliseconds; with BYTES, then sent
+//                                    BYTES bytes at a time, MS milliseconds apart (a trickle)
 //   drop                             the connection closed without an answer
 //   exception ELEMENT|* CODE [TEXT]  the answer of each such request replaced by an exception;
 //                                    the request changes nothing (a refused purchase or
@@ -37,6 +38,7 @@ struct Fault {
     };
     Kind kind = Kind::Status;
     uint64_t number = 0;  // code, bytes, length, milliseconds or count
+    uint64_t piece = 0;   // for Slow: bytes sent each time (0: the whole answer at once)
     std::string element;  // for Exception and NoPart
     std::string text;     // exception detail
     std::string on;       // set: only batches whose request text holds it

@@ -290,9 +290,12 @@ void Service::kelotalk(const httplib::Request& req, httplib::Response& res) {
     }
     r.elements = std::move(answer.elements);
     const Fault* transport = nullptr;
+    const Fault* paced = nullptr;
     for (const auto& f : faults) {
         r.faults.push_back(f.command);
-        if (f.kind == Fault::Kind::Slow) {
+        if (f.kind == Fault::Kind::Slow && f.piece > 0) {
+            paced = &f;
+        } else if (f.kind == Fault::Kind::Slow) {
             ++held_;
             if (!sleepUnlessStopped(f.number)) {
                 ::shutdown(socketOf(req), SHUT_RDWR);
@@ -305,11 +308,29 @@ void Service::kelotalk(const httplib::Request& req, httplib::Response& res) {
     }
     if (transport != nullptr) {
         answerWrongly(*transport, answer.xml, req, res);
+    } else if (paced != nullptr) {
+        trickle(*paced, answer.xml, res);
     } else {
         res.set_content(answer.xml, kXml);
     }
     r.status = res.status < 0 ? 200 : res.status;
     record(std::move(r), answer.xml);
+}
+
+// The answer's full length announced, then its bytes a piece at a time, each after the pause.
+void Service::trickle(const Fault& fault, const std::string& answer, httplib::Response& res) {
+    res.set_content_provider(answer.size(), kXml,
+                             [this, answer, fault](size_t offset, size_t length, httplib::DataSink& sink) {
+                                 ++held_;
+                                 const bool going = sleepUnlessStopped(fault.number);
+                                 --held_;
+                                 if (!going) {
+                                     return false;
+                                 }
+                                 const size_t n = std::min<size_t>({length, answer.size() - offset, fault.piece});
+                                 sink.write(answer.data() + offset, n);
+                                 return true;
+                             });
 }
 
 void Service::bitRateFile(const httplib::Request&, httplib::Response& res) {

@@ -104,6 +104,7 @@ private:
     void record(Received received, const std::string& answer);
     [[nodiscard]] int64_t now() const;
     [[nodiscard]] bool sleepUnlessStopped(uint64_t ms) const;
+    void trickle(const Fault& fault, const std::string& answer, httplib::Response& res);
 
     Options options_;
     std::unique_ptr<Responder> responder_;

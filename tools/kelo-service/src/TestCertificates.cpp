@@ -4,6 +4,7 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <fstream>
 #include <vector>
 
 extern char** environ;
@@ -60,6 +61,30 @@ bool server(const fs::path& cert, const fs::path& key, const std::string& name, 
                        &caCert, &caKey);
 }
 
+// A certificate for localhost by the authority whose validity ended long ago: only the openssl
+// command's ca verb takes dates, and it wants a configuration and a database of its own.
+bool expired(const fs::path& cert, const fs::path& key, const fs::path& caCert, const fs::path& caKey,
+             const fs::path& work) {
+    std::error_code ec;
+    fs::create_directories(work, ec);
+    const auto request = work / "expired.csr";
+    const auto config = work / "ca.cnf";
+    std::ofstream(work / "index.txt").flush();
+    std::ofstream(work / "serial") << "01\n";
+    std::ofstream(config) << "[ca]\ndefault_ca = authority\n[authority]\n"
+                          << "database = " << (work / "index.txt").string() << "\n"
+                          << "serial = " << (work / "serial").string() << "\n"
+                          << "new_certs_dir = " << work.string() << "\n"
+                          << "policy = names\ndefault_md = sha256\ncopy_extensions = copy\n"
+                          << "[names]\ncommonName = supplied\n";
+    return openssl({"req", "-new", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1", "-nodes", "-keyout",
+                    key.string(), "-out", request.string(), "-subj", "/CN=localhost", "-addext",
+                    "subjectAltName=DNS:localhost,IP:127.0.0.1"}) &&
+           openssl({"ca", "-batch", "-config", config.string(), "-cert", caCert.string(), "-keyfile", caKey.string(),
+                    "-in", request.string(), "-out", cert.string(), "-startdate", "20200101000000Z", "-enddate",
+                    "20200102000000Z", "-notext"});
+}
+
 } // namespace
 
 std::optional<TestCertificates> makeTestCertificates(const fs::path& dir, std::string& error) {
@@ -76,6 +101,8 @@ std::optional<TestCertificates> makeTestCertificates(const fs::path& dir, std::s
     c.otherNameKey = dir / "other.key";
     c.untrustedCert = dir / "untrusted.crt";
     c.untrustedKey = dir / "untrusted.key";
+    c.expiredCert = dir / "expired.crt";
+    c.expiredKey = dir / "expired.key";
     const bool ok = authority(c.authority, authorityKey, "Zorvetta Test Authority") &&
                     authority(rogue, rogueKey, "Untrusted Authority") &&
                     server(c.localhostCert, c.localhostKey, "localhost", "DNS:localhost,IP:127.0.0.1",
@@ -83,7 +110,8 @@ std::optional<TestCertificates> makeTestCertificates(const fs::path& dir, std::s
                     server(c.otherNameCert, c.otherNameKey, "other.invalid", "DNS:other.invalid", c.authority,
                            authorityKey) &&
                     server(c.untrustedCert, c.untrustedKey, "localhost", "DNS:localhost,IP:127.0.0.1", rogue,
-                           rogueKey);
+                           rogueKey) &&
+                    expired(c.expiredCert, c.expiredKey, c.authority, authorityKey, dir / "expired-ca");
     if (!ok) {
         error = "the openssl command could not make the test certificates in " + dir.string();
         return std::nullopt;

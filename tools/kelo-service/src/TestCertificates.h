@@ -15,6 +15,8 @@ struct TestCertificates {
     std::filesystem::path otherNameKey;
     std::filesystem::path untrustedCert; // for localhost, by an authority nobody trusts
     std::filesystem::path untrustedKey;
+    std::filesystem::path expiredCert;   // for localhost, by the test authority, valid only in 2020
+    std::filesystem::path expiredKey;
 };
 
 [[nodiscard]] std::optional<TestCertificates> makeTestCertificates(const std::filesystem::path& dir,

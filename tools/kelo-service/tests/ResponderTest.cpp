@@ -209,7 +209,8 @@ TEST(FaultCommands, ParseOrSayWhy)
     for (const Case c : {Case{"status 500", true, 1}, Case{"times 3 drop", true, 3}, Case{"slow", false, 0},
                          Case{"status x", false, 0}, Case{"times 0 drop", false, 0}, Case{"frobnicate", false, 0},
                          Case{"exception * 15001 Unauthorized user", true, 1}, Case{"nopart", false, 0},
-                         Case{"times 2 on subscribeRequest drop", true, 2}, Case{"on drop", false, 0}}) {
+                         Case{"times 2 on subscribeRequest drop", true, 2}, Case{"on drop", false, 0},
+                         Case{"slow 1000 1", true, 1}, Case{"slow 1000 0", false, 0}, Case{"slow 10 x", false, 0}}) {
         uint64_t times = 0;
         std::string error;
         const auto fault = kelosvc::parseFault(c.line, times, error);
