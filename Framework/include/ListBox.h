@@ -46,7 +46,7 @@ public:
     void down();
     // The highlighted row within the visible window.
     int getHighlightIndex() const { return highlightIndex; }
-    // A negative row counts as the first.
+    // Any row is taken as it is; one outside the window highlights no row.
     void setHighlightIndex(int row);
     int getTopIndex() const { return topIndex; }
     int getVisibleCount() const { return visibleCount; }
@@ -66,7 +66,8 @@ public:
     bool setHlImage(Image* image);
     bool setHlImage(ImageType type);
     Image* getHlImage() const { return hlImage; }
-    // The scroll area between the arrow pictures and the number of whole rows it holds.
+    // The scroll area between the arrow pictures and the number of whole rows it holds, counted
+    // with the line height known by then (a font set or an item added; 0 otherwise).
     void setAutoScroll(bool on, int top, int height, ImageType downArrowType, ImageType upArrowType);
     Image* getUpArrow() const { return upArrow; }
     Image* getDownArrow() const { return downArrow; }

@@ -140,7 +140,7 @@ void ListBox::down()
 
 void ListBox::setHighlightIndex(int row)
 {
-    highlightIndex = std::max(0, row);
+    highlightIndex = row;
 }
 
 bool ListBox::setFont(const std::string& face, int size, int flags)
@@ -214,8 +214,6 @@ void ListBox::setAutoScroll(bool on, int top, int height, ImageType downArrowTyp
     fAutoScroll = on;
     scrollTop = top;
     scrollHeight = height;
-    if (lineHeight == 0)
-        lineHeight = getLineHeight();
     if ((upArrow = WidgetImage::create(upArrowType, "ListBoxUpArrow", parent))) {
         scrollTop += upArrow->getHeight();
         scrollHeight -= upArrow->getHeight();

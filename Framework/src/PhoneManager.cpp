@@ -181,8 +181,6 @@ void PhoneManager::registerPhoneNotifications()
 {
     if (notification)
         notification->close();
-    for (auto* flag : {&fRadioOff, &fCoverage, &fRoaming, &fCallTalking, &fCallCalling, &fIncomingCall})
-        *flag = false;
     notification = plat::RegistryNotification::watch(plat::RegistryRoot::LocalMachine, "System\\State\\Phone",
                                                      "Status", onPhoneStateChanged);
 }

@@ -136,5 +136,5 @@ void ScrollListBox::setHighlightIndex(int index)
     if (!listBox)
         return;
     listBox->setHighlightIndex(index);
-    highlightItem = std::max(0, index);
+    highlightItem = index;
 }

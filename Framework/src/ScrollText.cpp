@@ -50,8 +50,8 @@ bool ScrollText::setUpControl()
     barHeight = height - marginTop - marginBottom;
     stepCount = (childHeight - height) / vStep;
     sliderHeight = std::max((barHeight - 4) * (barHeight - 4) / childHeight, 3 * sliderPieceHeight);
-    // At least one step per tap, however short the control.
-    tapStep = std::max(1, height / vStep - 2);
+    // Not below 0: a control under two steps high would otherwise move its slider against the tap.
+    tapStep = std::max(0, height / vStep - 2);
     barY = marginTop + relY;
     barX = relX + width - marginRight - barWidth;
     setStepPixels(barHeight - sliderHeight - 4);

@@ -27,6 +27,7 @@ struct ListBoxTest : WidgetTest {
     // Five items in rows of 20 with three of them visible between the arrows (10 high each).
     void fiveItemsThreeVisible()
     {
+        ASSERT_TRUE(list->setFont("Verdana", 16, 0));
         list->setVerticalPadding(20 - line());
         list->setAutoScroll(true, 40, 80, IMAGE_ARROW_DOWN, IMAGE_ARROW_UP);
         ASSERT_EQ(list->getVisibleCount(), 3);
@@ -122,11 +123,44 @@ TEST_F(ListBoxTest, AnEmptyListKeepsItsHighlightOnTheFirstRow)
     EXPECT_EQ(list->getCurrentItem(), nullptr);
     list->up();
     EXPECT_EQ(list->getHighlightIndex(), 0);
-    list->setHighlightIndex(-4);
-    EXPECT_EQ(list->getHighlightIndex(), 0);
     addItems(2, *list);
     EXPECT_EQ(list->getCurrentItem()->value2, 0);
     EXPECT_EQ(draw(*list), 0);
+}
+
+TEST_F(ListBoxTest, AHighlightRowIsTakenAsGiven)
+{
+    addItems(3, *list);
+    for (int row : {-2, 7}) {
+        SCOPED_TRACE(row);
+        list->setHighlightIndex(row);
+        EXPECT_EQ(list->getHighlightIndex(), row);
+        EXPECT_EQ(list->getCurrentItem(), nullptr);
+        EXPECT_EQ(draw(*list), 0);
+        for (int i = 0; i < 3; ++i)
+            EXPECT_NE(colorAt(surface, 20 + 2, 50 + i * line() + 1), plat::rgb(255, 255, 0)) << "no row is highlighted";
+    }
+    list->setHighlightIndex(-2);
+    list->up();
+    EXPECT_EQ(list->getHighlightIndex(), 0) << "the first move brings it back to the rows";
+}
+
+// The scroll area counts its rows with the line height known when it is set up: rows of the
+// padding alone before a font is set or an item added.
+TEST_F(ListBoxTest, TheScrollAreaCountsRowsWithTheLineHeightKnownThen)
+{
+    list->setVerticalPadding(8);
+    list->setAutoScroll(true, 0, 80 + 20, IMAGE_ARROW_DOWN, IMAGE_ARROW_UP);
+    EXPECT_EQ(list->getVisibleCount(), 10);
+    ASSERT_TRUE(list->setFont("Verdana", 16, 0));
+    list->setAutoScroll(true, 0, 80 + 20, IMAGE_ARROW_DOWN, IMAGE_ARROW_UP);
+    EXPECT_EQ(list->getVisibleCount(), 80 / (line() + 8));
+
+    auto* filled = make<ListBox>(CONTROL_LIST_BOX, 0, 0, 100, 100);
+    filled->setVerticalPadding(8);
+    addItems(1, *filled);
+    filled->setAutoScroll(true, 0, 80 + 20, IMAGE_ARROW_DOWN, IMAGE_ARROW_UP);
+    EXPECT_EQ(filled->getVisibleCount(), 80 / (line() + 8)) << "an item added measures the line";
 }
 
 TEST_F(ListBoxTest, DeletingItemsBringsTheHighlightBack)
@@ -161,6 +195,7 @@ TEST_F(ListBoxTest, AnAutoCentredListSizesItselfToItsRows)
 TEST_F(ListBoxTest, AnAutoCentredScrollingListCentresInItsScrollArea)
 {
     list->setAutoCenter(true);
+    ASSERT_TRUE(list->setFont("Verdana", 16, 0));
     list->setVerticalPadding(20 - line());
     list->setAutoScroll(true, 40, 100, IMAGE_ARROW_DOWN, IMAGE_ARROW_UP); // area 50..130
     ASSERT_EQ(list->getVisibleCount(), 4);
@@ -187,6 +222,7 @@ TEST_F(ListBoxTest, TheScrollAreaHoldsWholeRows)
         if (c.row < 0)
             FontManager::cleanup();
         auto* scrolling = make<ListBox>(CONTROL_LIST_BOX, 0, 0, 100, 100);
+        EXPECT_EQ(scrolling->setFont("Verdana", 16, 0), c.row >= 0);
         scrolling->setVerticalPadding(c.row < 0 ? 0 : c.row - line());
         scrolling->setVerticalSpace(c.space);
         scrolling->setAutoScroll(true, 0, 200, IMAGE_ARROW_DOWN, IMAGE_ARROW_UP);

@@ -81,6 +81,23 @@ TEST_F(PhoneStateTest, EachStatusWordPostsItsChangesAndTheCallState)
     EXPECT_EQ(phoneEvents(), std::vector<int>{});
 }
 
+// The six flags are the process's: they start false once, and a start after a clean-up goes on
+// from what the phone said last.
+TEST_F(PhoneStateTest, AStartAgainGoesOnFromWhatThePhoneSaidLast)
+{
+    constexpr uint32_t ROAMING = 0x200;
+    ASSERT_TRUE(PhoneManager::init());
+    plat::SimulatedDevice::pushPhoneStatus(ROAMING);
+    EXPECT_EQ(phoneEvents(), (std::vector<int>{4, 1}));
+    PhoneManager::cleanup();
+
+    ASSERT_TRUE(PhoneManager::init());
+    plat::SimulatedDevice::pushPhoneStatus(ROAMING);
+    EXPECT_EQ(phoneEvents(), std::vector<int>{1}) << "roaming was told already";
+    plat::SimulatedDevice::pushPhoneStatus(0);
+    EXPECT_EQ(phoneEvents(), (std::vector<int>{5, 1}));
+}
+
 TEST_F(PhoneStateTest, AFailedStartWatchesNothing)
 {
     plat::DeviceProfile p;

@@ -218,6 +218,29 @@ TEST_F(ScrollTextTest, KeysAndTapsMoveTheTextAndTheSliderTogether)
     EXPECT_TRUE(scroll->isBottom());
 }
 
+// A tap moves the control's height in steps less two; a control under three steps high has
+// none to move, and one under two steps high does not move against the tap.
+TEST_F(ScrollTextTest, ATapMovesTheControlsHeightInStepsLessTwo)
+{
+    pieces(*scroll);
+    lines(30);
+    ASSERT_TRUE(scroll->setVStep(10));
+    const struct {
+        int height;
+        int tapStep;
+    } cases[] = {{200, 18}, {40, 2}, {29, 0}, {15, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.height);
+        scroll->setDimensions(200, c.height);
+        ASSERT_TRUE(scroll->setUpControl());
+        EXPECT_EQ(scroll->getTapStep(), c.tapStep);
+    }
+    scroll->setStepCount(1000);
+    scroll->setStepCount(-1000);
+    EXPECT_EQ(scroll->getStepCount(), 0);
+    EXPECT_EQ(scroll->getVPosition(), 0);
+}
+
 TEST_F(ScrollTextTest, TheBarTakesTapsOnlyOnItself)
 {
     pieces(*scroll);
@@ -339,6 +362,17 @@ TEST_F(ScrollListBoxTest, TheWindowFollowsTheHighlightedItem)
     EXPECT_EQ(scrollList->getStepCount(), 0);
     EXPECT_EQ(scrollList->getVPosition(), 0);
     EXPECT_EQ(scrollList->getCurrentItem()->value1, 0);
+}
+
+TEST_F(ScrollListBoxTest, AHighlightIsTakenAsGiven)
+{
+    items(3);
+    for (int index : {-1, 7}) {
+        scrollList->setHighlightIndex(index);
+        EXPECT_EQ(scrollList->getHighlightItem(), index);
+        EXPECT_EQ(scrollList->getListBox()->getHighlightIndex(), index);
+        EXPECT_EQ(scrollList->getCurrentItem(), nullptr);
+    }
 }
 
 TEST_F(ScrollListBoxTest, AShortListOrNoFontNeedsNoBar)
