@@ -266,3 +266,41 @@ TEST_F(GuideCache, CacheFileNumbersAndTexts)
     EXPECT_EQ(GuideCacheFile::escape("plain text"), "plain text"); // sound texts keep their bytes
     EXPECT_EQ(GuideCacheFile::lines("a\n\nb"), (std::vector<std::string>{"a", "", "b"}));
 }
+
+// A hand-made cache whose line-ups chain parents thousands deep: line-up i has parent i + 1, and
+// the last one either sits under the root or closes the chain into one long loop. Reading the
+// first must not recurse through them all, and the loop is cut where it closes.
+TEST_F(GuideCache, AChainOfParentsThousandsLongIsReadAndALongLoopIsCut)
+{
+    constexpr int length = 30000;
+    struct Case {
+        const char* name;
+        int lastParent;
+        const char* lastBack; // the "Back to" entry of the last line-up
+        int lastEntries;
+    };
+    for (const Case& c : {Case{"ends under the root", 0, "Back to Guide", 1},
+                          Case{"closes a loop", 1, "loading...", 1}}) {
+        restartGuide();
+        std::filesystem::remove_all(cacheRoot());
+        std::filesystem::create_directories(cacheRoot() / "lineups");
+        for (int i = 1; i <= length; ++i)
+            std::ofstream(cacheRoot() / "lineups" / ("l" + std::to_string(i)))
+                << "L" << i << "\n" << i << "\n" << (i < length ? i + 1 : c.lastParent) << "\n0\n";
+        GuideLineup* first = lineup(1);
+        ASSERT_NE(first, nullptr) << c.name;
+        ASSERT_EQ(first->getChannelCount(), 2) << c.name;
+        EXPECT_EQ(first->getChannel(0)->name, "Back to L2") << c.name;
+        EXPECT_EQ(first->getChannel(1)->name, "Back to Guide") << c.name;
+        // Every parent was read on the way, each with its own parent's name.
+        GuideLineup* middle = lineup(length / 2);
+        ASSERT_NE(middle, nullptr) << c.name;
+        EXPECT_EQ(middle->getChannel(0)->name, "Back to L" + std::to_string(length / 2 + 1)) << c.name;
+        GuideLineup* last = lineup(length);
+        ASSERT_NE(last, nullptr) << c.name;
+        ASSERT_EQ(last->getChannelCount(), c.lastEntries) << c.name;
+        EXPECT_EQ(last->getChannel(0)->name, c.lastBack) << c.name;
+        EXPECT_EQ(last->getChannel(0)->targetLineupId, c.lastParent) << c.name;
+        EXPECT_FALSE(last->fChannelsUncached || last->getChannel(0)->fUncached) << c.name;
+    }
+}
