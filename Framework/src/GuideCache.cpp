@@ -162,10 +162,12 @@ std::unique_ptr<GuideLineup> Guide::readLineupFile(int lineupId)
                 ids.pop_back();
     }
     for (size_t p = 0; p < ids.size(); ++p) {
-        if (GuideChannel* channel = GuideLineup::checkChannelCache(ids[p], lineup.get())) {
-            channel->lineupSize = static_cast<int>(p);
-            lineup->addChannel(channel);
-        }
+        std::unique_ptr<GuideChannel> channel(GuideLineup::checkChannelCache(ids[p], lineup.get()));
+        // No "Back to" entry is ever written to an entry file: one read from a file is not kept.
+        if (!channel || channel->fBack)
+            continue;
+        channel->lineupSize = static_cast<int>(p);
+        lineup->addChannel(channel.release());
     }
     return lineup;
 }

@@ -217,6 +217,17 @@ TEST_F(GuideCache, HostileFilesReadWithoutACrashOrAShiftedField)
     std::unique_ptr<GuideLineup> twelve(Guide::checkLineupCache(12));
     ASSERT_NE(twelve, nullptr);
     EXPECT_EQ(twelve->getChannelCount(), 0); // entries without files are left out
+    // An entry file flagged as a "Back to" entry (the writer never makes one) is left out; the
+    // line-up's own "Back to" entry is rebuilt.
+    ASSERT_TRUE(GuideCacheFile::write("lineups", "l20", "Twenty\n20\n0\n0\n7\n8\n"));
+    ASSERT_TRUE(GuideCacheFile::write("channels\\7", "c7", "Fake\n7\n-1\n-1\n0\n0\n0\n0\n0\n1\n9\n20\n"));
+    ASSERT_TRUE(GuideCacheFile::write("channels\\8", "c8", "Eight\n8\n-1\n-1\n0\n0\n0\n0\n0\n0\n-1\n20\n"));
+    GuideLineup* twenty = lineup(20);
+    ASSERT_NE(twenty, nullptr);
+    ASSERT_EQ(twenty->getChannelCount(), 2);
+    EXPECT_EQ(twenty->getChannel(0)->id, 8);
+    EXPECT_EQ(twenty->getChannel(1)->id, 20001);
+    EXPECT_EQ(twenty->getChannel(1)->targetLineupId, 0);
     ASSERT_TRUE(GuideCacheFile::write("menu", "mc", "99999999999"));
     ASSERT_TRUE(GuideCacheFile::write("menu", "mi0", "Menu/@7\nSeven"));
     EXPECT_TRUE(Guide::checkMenuItemsCache());
