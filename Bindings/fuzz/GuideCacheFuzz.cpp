@@ -1,7 +1,7 @@
 // A libFuzzer target for the guide's cache readers: each input is a device root's cache (line-up,
 // entry and menu files), read the way a start reads it. Every line-up read must hold together;
-// what was read is written back and read again, and writing it a second time must give exactly
-// the bytes of the first.
+// what was read is written back and read again, and writing it a second time must give the bytes
+// of the first (but for the "Back to" entries that close a line-up file, which are rebuilt).
 //
 // An input is a list of files, each after a line "@@<kind> <id>": kind l (a line-up file), c (an
 // entry file), m (a menu item) or n (the menu count); the file's bytes follow up to the next
@@ -98,13 +98,36 @@ void writeCache(const std::vector<CacheFile>& files)
     }
 }
 
+// A line-up file without the ids of its "Back to" entries at its end. The reader rebuilds those
+// entries, and where a loop of parents is cut depends on the line-up the reading started from.
+std::string withoutBackEntries(const std::string& bytes)
+{
+    std::vector<std::string> lines = GuideCacheFile::lines(bytes);
+    if (lines.size() < 3)
+        return bytes;
+    const int id = GuideCacheFile::number(lines[1]);
+    if (!lines.empty() && lines.back().empty())
+        lines.pop_back();
+    for (int k : {2, 1})
+        if (lines.size() > 4 && GuideCacheFile::number(lines.back()) == Guide::backEntryId(id, k))
+            lines.pop_back();
+    std::string kept;
+    for (const std::string& line : lines)
+        kept += line + "\n";
+    return kept;
+}
+
 std::map<std::string, std::string> snapshot()
 {
     std::map<std::string, std::string> bytes;
     std::error_code ec;
-    for (const auto& entry : fs::recursive_directory_iterator(cacheRoot(), ec))
-        if (entry.is_regular_file())
-            bytes[entry.path().string()] = plat::FileSystem::readFile(entry.path()).value_or("<unreadable>");
+    for (const auto& entry : fs::recursive_directory_iterator(cacheRoot(), ec)) {
+        if (!entry.is_regular_file())
+            continue;
+        std::string text = plat::FileSystem::readFile(entry.path()).value_or("<unreadable>");
+        const bool lineup = entry.path().parent_path().filename() == "lineups";
+        bytes[entry.path().string()] = lineup ? withoutBackEntries(text) : text;
+    }
     return bytes;
 }
 

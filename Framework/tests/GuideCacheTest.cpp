@@ -177,24 +177,29 @@ TEST_F(GuideCache, HostileFilesReadWithoutACrashOrAShiftedField)
 {
     struct Case {
         const char* name;
+        int file; // the entry id whose file holds the text
         std::string text;
         bool found;
         int id, iconId, number;
         std::string entryName, description;
     };
     const Case cases[] = {
-        {"empty", "", false, 0, 0, 0, "", ""},
-        {"not numbers", "N\nabc\n12x\n-7\n", true, 0, 12, -7, "N", "loading..."},
-        {"huge numbers", "N\n99999999999\n-99999999999\n+5\n", true, INT_MAX, INT_MIN, 5, "N", "loading..."},
-        {"foreign lines", "N\n7\n1\n2\n0\n0\n0\n0\n0\n0\n-1\n0\nD\nforeign\nlines\n", true, 7, 1, 2, "N", "D"},
-        {"short", "Only a name", true, -1, -1, -1, "Only a name", "loading..."},
+        {"empty", 42, "", false, 0, 0, 0, "", ""},
+        {"not numbers", 0, "N\nabc\n12x\n-7\n", true, 0, 12, -7, "N", "loading..."},
+        {"huge numbers", INT_MAX, "N\n99999999999\n-99999999999\n+5\n", true, INT_MAX, INT_MIN, 5, "N", "loading..."},
+        {"foreign lines", 7, "N\n7\n1\n2\n0\n0\n0\n0\n0\n0\n-1\n0\nD\nforeign\nlines\n", true, 7, 1, 2, "N", "D"},
+        // Without its own id, written back it would take another entry's file.
+        {"short", 42, "Only a name", false, 0, 0, 0, "", ""},
+        {"another entry's id", 42, "N\n7\n1\n2\n", false, 0, 0, 0, "", ""},
         // The empty field after the last line feed reads as 0.
-        {"path-like name", "..\\..\\etc/passwd\n8\n", true, 8, 0, -1, "..\\..\\etc/passwd", "loading..."},
-        {"carriage returns", "N\r\n9\r\n", true, 9, 0, -1, "N\r", "loading..."},
+        {"path-like name", 8, "..\\..\\etc/passwd\n8\n", true, 8, 0, -1, "..\\..\\etc/passwd", "loading..."},
+        {"carriage returns", 9, "N\r\n9\r\n", true, 9, 0, -1, "N\r", "loading..."},
     };
     for (const Case& c : cases) {
-        ASSERT_TRUE(GuideCacheFile::write("channels\\42", "c42", c.text));
-        std::unique_ptr<GuideChannel> read(GuideLineup::checkChannelCache(42, nullptr));
+        const std::string id = std::to_string(c.file);
+        ASSERT_TRUE(GuideCacheFile::write("channels\\" + id, "c" + id, c.text));
+        std::unique_ptr<GuideChannel> read(GuideLineup::checkChannelCache(c.file, nullptr));
+        ASSERT_TRUE(GuideCacheFile::remove("channels\\" + id, "c" + id));
         ASSERT_EQ(read != nullptr, c.found) << c.name;
         if (!read)
             continue;
