@@ -5,8 +5,8 @@
 #include <chrono>
 #include <ctime>
 #include <fcntl.h>
-#include <unistd.h>
 #include <system_error>
+#include <unistd.h>
 #include <unordered_set>
 
 namespace plat {
