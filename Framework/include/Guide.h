@@ -129,8 +129,11 @@ private:
     Guide(const Guide&) = delete;
     Guide& operator=(const Guide&) = delete;
 
-    // The line-up from memory or the cache, without asking the service.
-    GuideLineup* findLineup(int lineupId);
+    // The line-up held in memory with real content, or null.
+    GuideLineup* loadedLineup(int lineupId) const;
+    // One line-up file with its entries but without its "Back to" entries; null when the file
+    // is missing, too short or names another line-up.
+    static std::unique_ptr<GuideLineup> readLineupFile(int lineupId);
     GuideLineup* storeLineup(std::unique_ptr<GuideLineup> lineup);
     void appendBackEntries(GuideLineup& lineup, GuideLineup* parent);
     void takeChoices(GuideLineup& lineup, GuideLineup* old, const LineupFolderType& answer);

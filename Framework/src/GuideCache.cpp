@@ -16,13 +16,6 @@ std::string lineupFile(int id) { return "l" + std::to_string(id); }
 
 std::string menuItemFile(int index) { return "mi" + std::to_string(index); }
 
-// Line-ups being read: a cache whose parents form a loop must not recurse for ever.
-std::set<int>& lineupsBeingRead()
-{
-    static std::set<int> ids;
-    return ids;
-}
-
 } // namespace
 
 bool Guide::cacheGuide()
@@ -109,8 +102,45 @@ bool Guide::checkMenuItemsCache()
 
 GuideLineup* Guide::checkLineupCache(int lineupId)
 {
-    if (!instance || lineupsBeingRead().count(lineupId))
+    if (!instance)
         return nullptr;
+    Guide& g = *instance;
+    // The line-up and, child first, those of its parents that are not in memory: read in a loop,
+    // since a damaged cache may chain thousands. A parent already in the chain closes a loop and
+    // counts as unknown, as does one whose file is missing.
+    std::vector<std::unique_ptr<GuideLineup>> chain;
+    std::set<int> chained;
+    for (int id = lineupId;;) {
+        std::unique_ptr<GuideLineup> read = readLineupFile(id);
+        if (!read)
+            break;
+        chained.insert(id);
+        id = read->parentId;
+        chain.push_back(std::move(read));
+        if (id < 0 || chained.count(id) || g.loadedLineup(id))
+            break;
+    }
+    if (chain.empty())
+        return nullptr;
+    const int topParent = chain.back()->parentId;
+    GuideLineup* parent = chained.count(topParent) ? nullptr : g.loadedLineup(topParent);
+    // From the top down, so that each line-up's "Back to" entries name its parent.
+    for (size_t i = chain.size(); i-- > 0;) {
+        GuideLineup& lineup = *chain[i];
+        if (lineup.parentId >= 0) {
+            g.appendBackEntries(lineup, parent);
+            for (const auto& channel : lineup.channels)
+                channel->fUncached = false;
+            lineup.fChannelsUncached = false;
+        }
+        if (i > 0)
+            parent = g.storeLineup(std::move(chain[i]));
+    }
+    return chain.front().release();
+}
+
+std::unique_ptr<GuideLineup> Guide::readLineupFile(int lineupId)
+{
     auto text = GuideCacheFile::read("lineups", lineupFile(lineupId));
     if (!text || text->empty())
         return nullptr;
@@ -119,7 +149,6 @@ GuideLineup* Guide::checkLineupCache(int lineupId)
         lines.pop_back();
     if (lines.size() < 4 || GuideCacheFile::number(lines[1]) != lineupId)
         return nullptr;
-    lineupsBeingRead().insert(lineupId);
     auto lineup = std::make_unique<GuideLineup>(lineupId, GuideCacheFile::number(lines[2]));
     lineup->name = GuideCacheFile::unescape(lines[0]);
     lineup->fHasProgramData = GuideCacheFile::number(lines[3]) != 0;
@@ -133,17 +162,12 @@ GuideLineup* Guide::checkLineupCache(int lineupId)
                 ids.pop_back();
     }
     for (size_t p = 0; p < ids.size(); ++p) {
-        if (GuideChannel* channel = GuideLineup::checkChannelCache(ids[p], lineup.get())) {
-            channel->lineupSize = static_cast<int>(p);
-            lineup->addChannel(channel);
-        }
+        std::unique_ptr<GuideChannel> channel(GuideLineup::checkChannelCache(ids[p], lineup.get()));
+        // No "Back to" entry is ever written to an entry file: one read from a file is not kept.
+        if (!channel || channel->fBack)
+            continue;
+        channel->lineupSize = static_cast<int>(p);
+        lineup->addChannel(channel.release());
     }
-    if (lineup->parentId >= 0) {
-        instance->appendBackEntries(*lineup, instance->findLineup(lineup->parentId));
-        for (const auto& channel : lineup->channels)
-            channel->fUncached = false;
-        lineup->fChannelsUncached = false;
-    }
-    lineupsBeingRead().erase(lineupId);
-    return lineup.release();
+    return lineup;
 }

@@ -301,10 +301,14 @@ GuideChannel* GuideLineup::checkChannelCache(int id, GuideLineup* lineup)
     const std::vector<std::string> lines = GuideCacheFile::lines(*text);
     auto line = [&](size_t i) -> const std::string* { return i < lines.size() ? &lines[i] : nullptr; };
     auto number = [&](size_t i, int fallback) { return line(i) ? GuideCacheFile::number(*line(i)) : fallback; };
+    // A file that does not hold its own id is damaged: written back under the id it holds, it
+    // would take another entry's file.
+    if (!line(1) || GuideCacheFile::number(*line(1)) != id)
+        return nullptr;
     auto channel = std::make_unique<GuideChannel>();
     if (line(0))
         channel->name = GuideCacheFile::unescape(*line(0));
-    channel->id = number(1, channel->id);
+    channel->id = id;
     channel->iconId = number(2, channel->iconId);
     channel->number = number(3, channel->number);
     channel->fHasProgramData = number(4, 0) != 0;

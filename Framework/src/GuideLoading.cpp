@@ -75,14 +75,10 @@ GuideLineup* Guide::getLineup(int lineupId, int parentId)
     return answer;
 }
 
-GuideLineup* Guide::findLineup(int lineupId)
+GuideLineup* Guide::loadedLineup(int lineupId) const
 {
     auto it = lineups.find(lineupId);
-    if (it != lineups.end() && it->second->fLoaded)
-        return it->second.get();
-    if (auto cached = std::unique_ptr<GuideLineup>(checkLineupCache(lineupId)))
-        return storeLineup(std::move(cached));
-    return nullptr;
+    return it != lineups.end() && it->second->fLoaded ? it->second.get() : nullptr;
 }
 
 GuideLineup* Guide::storeLineup(std::unique_ptr<GuideLineup> lineup)

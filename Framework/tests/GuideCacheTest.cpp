@@ -177,24 +177,29 @@ TEST_F(GuideCache, HostileFilesReadWithoutACrashOrAShiftedField)
 {
     struct Case {
         const char* name;
+        int file; // the entry id whose file holds the text
         std::string text;
         bool found;
         int id, iconId, number;
         std::string entryName, description;
     };
     const Case cases[] = {
-        {"empty", "", false, 0, 0, 0, "", ""},
-        {"not numbers", "N\nabc\n12x\n-7\n", true, 0, 12, -7, "N", "loading..."},
-        {"huge numbers", "N\n99999999999\n-99999999999\n+5\n", true, INT_MAX, INT_MIN, 5, "N", "loading..."},
-        {"foreign lines", "N\n7\n1\n2\n0\n0\n0\n0\n0\n0\n-1\n0\nD\nforeign\nlines\n", true, 7, 1, 2, "N", "D"},
-        {"short", "Only a name", true, -1, -1, -1, "Only a name", "loading..."},
+        {"empty", 42, "", false, 0, 0, 0, "", ""},
+        {"not numbers", 0, "N\nabc\n12x\n-7\n", true, 0, 12, -7, "N", "loading..."},
+        {"huge numbers", INT_MAX, "N\n99999999999\n-99999999999\n+5\n", true, INT_MAX, INT_MIN, 5, "N", "loading..."},
+        {"foreign lines", 7, "N\n7\n1\n2\n0\n0\n0\n0\n0\n0\n-1\n0\nD\nforeign\nlines\n", true, 7, 1, 2, "N", "D"},
+        // Without its own id, written back it would take another entry's file.
+        {"short", 42, "Only a name", false, 0, 0, 0, "", ""},
+        {"another entry's id", 42, "N\n7\n1\n2\n", false, 0, 0, 0, "", ""},
         // The empty field after the last line feed reads as 0.
-        {"path-like name", "..\\..\\etc/passwd\n8\n", true, 8, 0, -1, "..\\..\\etc/passwd", "loading..."},
-        {"carriage returns", "N\r\n9\r\n", true, 9, 0, -1, "N\r", "loading..."},
+        {"path-like name", 8, "..\\..\\etc/passwd\n8\n", true, 8, 0, -1, "..\\..\\etc/passwd", "loading..."},
+        {"carriage returns", 9, "N\r\n9\r\n", true, 9, 0, -1, "N\r", "loading..."},
     };
     for (const Case& c : cases) {
-        ASSERT_TRUE(GuideCacheFile::write("channels\\42", "c42", c.text));
-        std::unique_ptr<GuideChannel> read(GuideLineup::checkChannelCache(42, nullptr));
+        const std::string id = std::to_string(c.file);
+        ASSERT_TRUE(GuideCacheFile::write("channels\\" + id, "c" + id, c.text));
+        std::unique_ptr<GuideChannel> read(GuideLineup::checkChannelCache(c.file, nullptr));
+        ASSERT_TRUE(GuideCacheFile::remove("channels\\" + id, "c" + id));
         ASSERT_EQ(read != nullptr, c.found) << c.name;
         if (!read)
             continue;
@@ -217,6 +222,17 @@ TEST_F(GuideCache, HostileFilesReadWithoutACrashOrAShiftedField)
     std::unique_ptr<GuideLineup> twelve(Guide::checkLineupCache(12));
     ASSERT_NE(twelve, nullptr);
     EXPECT_EQ(twelve->getChannelCount(), 0); // entries without files are left out
+    // An entry file flagged as a "Back to" entry (the writer never makes one) is left out; the
+    // line-up's own "Back to" entry is rebuilt.
+    ASSERT_TRUE(GuideCacheFile::write("lineups", "l20", "Twenty\n20\n0\n0\n7\n8\n"));
+    ASSERT_TRUE(GuideCacheFile::write("channels\\7", "c7", "Fake\n7\n-1\n-1\n0\n0\n0\n0\n0\n1\n9\n20\n"));
+    ASSERT_TRUE(GuideCacheFile::write("channels\\8", "c8", "Eight\n8\n-1\n-1\n0\n0\n0\n0\n0\n0\n-1\n20\n"));
+    GuideLineup* twenty = lineup(20);
+    ASSERT_NE(twenty, nullptr);
+    ASSERT_EQ(twenty->getChannelCount(), 2);
+    EXPECT_EQ(twenty->getChannel(0)->id, 8);
+    EXPECT_EQ(twenty->getChannel(1)->id, 20001);
+    EXPECT_EQ(twenty->getChannel(1)->targetLineupId, 0);
     ASSERT_TRUE(GuideCacheFile::write("menu", "mc", "99999999999"));
     ASSERT_TRUE(GuideCacheFile::write("menu", "mi0", "Menu/@7\nSeven"));
     EXPECT_TRUE(Guide::checkMenuItemsCache());
@@ -265,4 +281,42 @@ TEST_F(GuideCache, CacheFileNumbersAndTexts)
         EXPECT_EQ(GuideCacheFile::unescape(GuideCacheFile::escape(text)), text) << text;
     EXPECT_EQ(GuideCacheFile::escape("plain text"), "plain text"); // sound texts keep their bytes
     EXPECT_EQ(GuideCacheFile::lines("a\n\nb"), (std::vector<std::string>{"a", "", "b"}));
+}
+
+// A hand-made cache whose line-ups chain parents thousands deep: line-up i has parent i + 1, and
+// the last one either sits under the root or closes the chain into one long loop. Reading the
+// first must not recurse through them all, and the loop is cut where it closes.
+TEST_F(GuideCache, AChainOfParentsThousandsLongIsReadAndALongLoopIsCut)
+{
+    constexpr int length = 30000;
+    struct Case {
+        const char* name;
+        int lastParent;
+        const char* lastBack; // the "Back to" entry of the last line-up
+        int lastEntries;
+    };
+    for (const Case& c : {Case{"ends under the root", 0, "Back to Guide", 1},
+                          Case{"closes a loop", 1, "loading...", 1}}) {
+        restartGuide();
+        std::filesystem::remove_all(cacheRoot());
+        std::filesystem::create_directories(cacheRoot() / "lineups");
+        for (int i = 1; i <= length; ++i)
+            std::ofstream(cacheRoot() / "lineups" / ("l" + std::to_string(i)))
+                << "L" << i << "\n" << i << "\n" << (i < length ? i + 1 : c.lastParent) << "\n0\n";
+        GuideLineup* first = lineup(1);
+        ASSERT_NE(first, nullptr) << c.name;
+        ASSERT_EQ(first->getChannelCount(), 2) << c.name;
+        EXPECT_EQ(first->getChannel(0)->name, "Back to L2") << c.name;
+        EXPECT_EQ(first->getChannel(1)->name, "Back to Guide") << c.name;
+        // Every parent was read on the way, each with its own parent's name.
+        GuideLineup* middle = lineup(length / 2);
+        ASSERT_NE(middle, nullptr) << c.name;
+        EXPECT_EQ(middle->getChannel(0)->name, "Back to L" + std::to_string(length / 2 + 1)) << c.name;
+        GuideLineup* last = lineup(length);
+        ASSERT_NE(last, nullptr) << c.name;
+        ASSERT_EQ(last->getChannelCount(), c.lastEntries) << c.name;
+        EXPECT_EQ(last->getChannel(0)->name, c.lastBack) << c.name;
+        EXPECT_EQ(last->getChannel(0)->targetLineupId, c.lastParent) << c.name;
+        EXPECT_FALSE(last->fChannelsUncached || last->getChannel(0)->fUncached) << c.name;
+    }
 }

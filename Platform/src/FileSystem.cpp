@@ -1,10 +1,13 @@
 #include "plat/FileSystem.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
+#include <limits>
+#include <signal.h>
 #include <string>
 #include <unistd.h>
 
@@ -16,6 +19,32 @@ std::filesystem::path& currentRoot()
 {
     static std::filesystem::path root = FileSystem::defaultRoot();
     return root;
+}
+
+// What replaceFile puts between the file's name and its process id and count.
+constexpr std::string_view TEMPORARY_MARK = ".tmp";
+
+// The process id in a temporary file's name ("<file>.tmp<pid>-<n>"), or 0 for any other name.
+pid_t temporaryOwner(std::string_view name)
+{
+    const size_t mark = name.rfind(TEMPORARY_MARK);
+    if (mark == std::string_view::npos)
+        return 0;
+    std::string_view rest = name.substr(mark + TEMPORARY_MARK.size());
+    const size_t dash = rest.find('-');
+    auto digits = [](std::string_view text) {
+        return !text.empty() && text.size() <= 10 &&
+               std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+    };
+    if (dash == std::string_view::npos || !digits(rest.substr(0, dash)) || !digits(rest.substr(dash + 1)))
+        return 0;
+    const long long pid = std::stoll(std::string(rest.substr(0, dash)));
+    return pid > 0 && pid <= std::numeric_limits<pid_t>::max() ? static_cast<pid_t>(pid) : 0;
+}
+
+bool processGone(pid_t pid)
+{
+    return ::kill(pid, 0) != 0 && errno == ESRCH;
 }
 
 } // namespace
@@ -67,7 +96,7 @@ bool FileSystem::replaceFile(const std::filesystem::path& file, std::string_view
 {
     static std::atomic<unsigned> counter{0};
     std::filesystem::path temporary = file;
-    temporary += ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
+    temporary += std::string(TEMPORARY_MARK) + std::to_string(::getpid()) + "-" + std::to_string(counter++);
     int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0)
         return false;
@@ -86,6 +115,23 @@ bool FileSystem::replaceFile(const std::filesystem::path& file, std::string_view
     std::error_code ec;
     std::filesystem::remove(temporary, ec);
     return false;
+}
+
+size_t FileSystem::removeStaleTemporaries()
+{
+    namespace fs = std::filesystem;
+    size_t removed = 0;
+    std::error_code ec;
+    fs::recursive_directory_iterator it(root(), fs::directory_options::skip_permission_denied, ec);
+    for (; !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
+        const pid_t owner = temporaryOwner(it->path().filename().native());
+        std::error_code statusError;
+        if (owner == 0 || it->symlink_status(statusError).type() != fs::file_type::regular || !processGone(owner))
+            continue;
+        if (fs::remove(it->path(), statusError))
+            ++removed;
+    }
+    return removed;
 }
 
 std::optional<std::string> FileSystem::readFile(const std::filesystem::path& file, size_t maxBytes)

@@ -245,7 +245,7 @@ public:
         if (nodes_.at(id).isVolatile && !isVolatile)
             return 0;
         std::vector<int64_t> storeIds;
-        if (!isVolatile && !store_.transact([&] {
+        if (!isVolatile && !lasting([&] {
                 int64_t parent = nodes_.at(id).storeId;
                 for (size_t j = i; j < names.size(); ++j) {
                     parent = store_.insertKey(parent, names[j]);
@@ -270,7 +270,7 @@ public:
         for (size_t i = 0; i < subtree.size(); ++i)
             for (uint64_t c : nodes_.at(subtree[i]).children)
                 subtree.push_back(c);
-        if (!n->isVolatile && !store_.transact([&] {
+        if (!n->isVolatile && !lasting([&] {
                 for (auto it = subtree.rbegin(); it != subtree.rend(); ++it) {
                     const Node& k = nodes_.at(*it);
                     if (k.storeId && !store_.deleteKey(k.storeId))
@@ -294,7 +294,7 @@ public:
         Node* n = node(id);
         if (!n || value.name.size() > REGISTRY_NAME_LIMIT)
             return false;
-        if (!n->isVolatile && !store_.transact([&] { return store_.putValue(n->storeId, value); }))
+        if (!n->isVolatile && !lasting([&] { return store_.putValue(n->storeId, value); }))
             return false;
         auto it = findValue(*n, value.name);
         if (it != n->values.end())
@@ -313,7 +313,7 @@ public:
         auto it = findValue(*n, name);
         if (it == n->values.end())
             return false;
-        if (!n->isVolatile && !store_.transact([&] { return store_.deleteValue(n->storeId, name); }))
+        if (!n->isVolatile && !lasting([&] { return store_.deleteValue(n->storeId, name); }))
             return false;
         n->values.erase(it);
         notify(id, name, nullptr);
@@ -326,6 +326,17 @@ public:
     }
 
 private:
+    // Runs a change on the store as one transaction. A change that cannot be written is said at
+    // once, with SQLite's reason, the way the load reports the store's other problems.
+    bool lasting(const std::function<bool()>& body)
+    {
+        if (store_.transact(body))
+            return true;
+        std::fprintf(stderr, "registry: a change could not be written to the store %s (%s); it is not kept\n",
+                     report_.storeFile.c_str(), store_.lastError().c_str());
+        return false;
+    }
+
     uint64_t makeNode(uint64_t parent, RegistryRoot root, std::string name, bool isVolatile, int64_t storeId)
     {
         uint64_t id = ++lastId_;

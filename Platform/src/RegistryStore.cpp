@@ -4,7 +4,9 @@
 
 #include <chrono>
 #include <ctime>
+#include <fcntl.h>
 #include <system_error>
+#include <unistd.h>
 #include <unordered_set>
 
 namespace plat {
@@ -56,11 +58,21 @@ private:
     int prepared_ = SQLITE_OK;
 };
 
-// Only these answers mean the file itself is broken; anything else (busy, locked, a journal that
-// cannot be opened, an I/O error) says nothing about what the file holds.
+// Answers that come from what the file holds: broken pages, not a database, or a header or
+// schema that SQLite refuses ("unsupported file format"; the store's own statements are sound, so
+// a plain error on them is the file's). Busy, locked, a journal that cannot be opened, a full
+// disk or an I/O error say nothing about the file's content.
 bool isDamage(int rc)
 {
-    return (rc & 0xFF) == SQLITE_CORRUPT || (rc & 0xFF) == SQLITE_NOTADB;
+    const int primary = rc & 0xFF;
+    return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB || primary == SQLITE_ERROR ||
+           primary == SQLITE_FORMAT;
+}
+
+// Whether this process may write the file, as the operating system sees it.
+bool mayWrite(const std::filesystem::path& file)
+{
+    return ::faccessat(AT_FDCWD, file.c_str(), W_OK, AT_EACCESS) == 0;
 }
 
 std::string dwordBytes(uint32_t v)
@@ -219,18 +231,21 @@ RegistryStore::Check RegistryStore::readAll(std::vector<KeyRow>& keys, std::vect
     return Check::Sound;
 }
 
-bool RegistryStore::writable(std::string& problem)
+RegistryStore::Check RegistryStore::writable(const std::filesystem::path& file, std::string& problem)
 {
-    // A file that may not be written is opened read-only without a word; a folder that may not
-    // be written lets the file open but no journal be made. Rewriting the version shows both.
-    if (sqlite3_db_readonly(db_, "main") == 1) {
-        problem = "the file may not be written";
-        return false;
-    }
+    // Rewriting the version shows a folder where no journal can be made, and a full disk.
     if (transact([this] { return exec("PRAGMA user_version = 1"); }))
-        return true;
-    problem = sqlite3_errmsg(db_);
-    return false;
+        return Check::Sound;
+    problem = error_;
+    // SQLite opens a file it may not write read-only without a word. When the file may be
+    // written, what keeps SQLite from writing it is in the file (its header).
+    if (sqlite3_db_readonly(db_, "main") == 1) {
+        if (mayWrite(file))
+            return Check::Damaged;
+        problem = "the file may not be written";
+        return Check::ReadOnly;
+    }
+    return isDamage(errorCode_) ? Check::Damaged : Check::ReadOnly;
 }
 
 Registry::LoadReport RegistryStore::open(const std::filesystem::path& file, std::vector<KeyRow>& keys,
@@ -256,26 +271,30 @@ Registry::LoadReport RegistryStore::open(const std::filesystem::path& file, std:
         std::string problem;
         Check check = readAll(keys, values, problem);
         if (check == Check::Sound) {
-            if (exec("PRAGMA synchronous = FULL")) {
-                if (!writable(problem)) {
-                    // The settings are read; changes cannot last.
-                    report.message = problem;
-                    report.result = Registry::LoadResult::ReadOnly;
-                    return report;
-                }
+            if (exec("PRAGMA synchronous = FULL"))
+                check = writable(file, problem);
+            else
+                check = failure(sqlite3_errcode(db_), problem);
+            if (check == Check::ReadOnly) {
+                // The settings are read; changes cannot last.
+                report.message = problem;
+                report.result = Registry::LoadResult::ReadOnly;
+                return report;
+            }
+            if (check == Check::Sound) {
                 if (report.result != Registry::LoadResult::SetAside)
                     report.result = existed ? Registry::LoadResult::Opened : Registry::LoadResult::Created;
                 return report;
             }
-            problem = sqlite3_errmsg(db_);
         } else if (check == Check::Empty) {
-            if (exec("PRAGMA synchronous = FULL") && createSchema()) {
+            const bool synchronous = exec("PRAGMA synchronous = FULL");
+            if (synchronous && createSchema()) {
                 keys = {{CURRENT_USER_ID, 0, "HKEY_CURRENT_USER"}, {LOCAL_MACHINE_ID, 0, "HKEY_LOCAL_MACHINE"}};
                 if (report.result != Registry::LoadResult::SetAside)
                     report.result = Registry::LoadResult::Created;
                 return report;
             }
-            problem = std::string("the store cannot be written: ") + sqlite3_errmsg(db_);
+            problem = "the store cannot be written: " + (synchronous ? error_ : std::string(sqlite3_errmsg(db_)));
         }
         close();
         keys.clear();
@@ -304,11 +323,19 @@ Registry::LoadReport RegistryStore::open(const std::filesystem::path& file, std:
 
 bool RegistryStore::transact(const std::function<bool()>& body)
 {
-    if (!db_ || !exec("BEGIN IMMEDIATE"))
+    if (!db_) {
+        errorCode_ = SQLITE_MISUSE;
+        error_ = "no store is open";
         return false;
-    if (body() && exec("COMMIT"))
+    }
+    if (exec("BEGIN IMMEDIATE") && body() && exec("COMMIT"))
         return true;
-    exec("ROLLBACK");
+    // The reason of the step that failed: a failed COMMIT may have rolled back already, and
+    // the ROLLBACK's own answer would hide it.
+    errorCode_ = sqlite3_extended_errcode(db_);
+    error_ = sqlite3_errmsg(db_);
+    if (!sqlite3_get_autocommit(db_))
+        exec("ROLLBACK");
     return false;
 }
 

@@ -37,10 +37,11 @@ public:
     RegistryStore& operator=(const RegistryStore&) = delete;
 
     // Opens the file (making it when missing) and reads every key and value, in order. A file that
-    // is damaged (SQLite finds it corrupt or not a database, or its rows do not hold together) is
-    // renamed aside and an empty one made in its place; a busy store is waited for (5 s), and a
-    // busy, newer or unreadable one is reported and left alone; one that cannot be written is
-    // read and reported.
+    // is damaged (SQLite cannot use it for a reason of its content: corrupt, not a database, a
+    // header it refuses or that forbids writing a file that may be written, rows that do not hold
+    // together) is renamed aside and an empty one made in its place; a busy store is waited for
+    // (5 s), and a busy, newer or unreadable one is reported and left alone; one that cannot be
+    // written (its file or folder, a full disk) is read and reported.
     Registry::LoadReport open(const std::filesystem::path& file, std::vector<KeyRow>& keys,
                               std::vector<ValueRow>& values);
     void close();
@@ -48,6 +49,8 @@ public:
 
     // Runs the body as one transaction: committed when it answers true, else rolled back.
     [[nodiscard]] bool transact(const std::function<bool()>& body);
+    // Why the last transaction that failed did so, in SQLite's words.
+    const std::string& lastError() const { return error_; }
     // Inside a transaction.
     [[nodiscard]] int64_t insertKey(int64_t parent, const std::string& name); // 0 on failure
     [[nodiscard]] bool deleteKey(int64_t id);                                 // its values too
@@ -56,14 +59,17 @@ public:
 
 private:
     // Damaged: set aside and started afresh. Unusable: left as it is (busy, newer, unreadable).
-    enum class Check { Sound, Empty, Damaged, Unusable };
+    // ReadOnly: read, but it cannot be written (its file or folder may not be, the disk is full).
+    enum class Check { Sound, Empty, Damaged, Unusable, ReadOnly };
     Check readAll(std::vector<KeyRow>& keys, std::vector<ValueRow>& values, std::string& problem);
     Check failure(int rc, std::string& problem);
-    bool writable(std::string& problem);
+    Check writable(const std::filesystem::path& file, std::string& problem);
     bool createSchema();
     bool exec(const char* sql);
 
     sqlite3* db_ = nullptr;
+    int errorCode_ = 0;
+    std::string error_;
 };
 
 } // namespace plat

@@ -1,5 +1,6 @@
 #include "plat/Registry.h"
 
+#include "ChildProcess.h"
 #include "Unprivileged.h"
 
 #include <gtest/gtest.h>
@@ -14,7 +15,10 @@
 #include <mutex>
 #include <random>
 #include <set>
+#include <sched.h>
 #include <spawn.h>
+#include <sys/mount.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <thread>
 #include <tuple>
@@ -364,7 +368,27 @@ void runSql(const std::filesystem::path& store, const char* sql)
     sqlite3_close(db);
 }
 
+// The store's header with the number at the offset replaced (big-endian, as the header holds it).
+template <std::streamoff offset, int width, uint32_t value>
+void setHeader(const std::filesystem::path& store)
+{
+    std::fstream f(store, std::ios::binary | std::ios::in | std::ios::out);
+    f.seekp(offset);
+    for (int i = width - 1; i >= 0; --i)
+        f.put(static_cast<char>((value >> (8 * i)) & 0xFF));
+}
+
 const DamageCase damageCases[] = {
+    // Header fields SQLite refuses, or that make it open the file read-only although the file may
+    // be written.
+    {"headerMagic", setHeader<0, 1, 'X'>},
+    {"headerPageSize", setHeader<16, 2, 300>},
+    {"headerWriteVersion", setHeader<18, 1, 3>},
+    {"headerReadVersion", setHeader<19, 1, 3>},
+    {"headerPayloadFraction", setHeader<21, 1, 65>},
+    {"headerFreeList", setHeader<32, 4, 0xFFFFFF>},
+    {"headerSchemaFormat", setHeader<44, 4, 9>},
+    {"headerTextEncoding", setHeader<56, 4, 2>},
     {"garbage", [](const std::filesystem::path& s) { std::ofstream(s, std::ios::binary) << std::string(5000, '\x5A'); }},
     {"truncated", [](const std::filesystem::path& s) { std::filesystem::resize_file(s, std::filesystem::file_size(s) / 2); }},
     {"overwrittenPage",
@@ -516,6 +540,119 @@ TEST_F(RegistryTest, AStoreThatCannotBeWrittenIsReadAndReported)
         fs::permissions(store, fs::perms::owner_read | fs::perms::owner_write);
     }
 }
+
+// ---- A disk that fills up ------------------------------------------------------------------------
+
+// Writes the text to a file of /proc; false when it cannot.
+bool writeProc(const char* file, const std::string& text)
+{
+    std::ofstream out(file);
+    out << text;
+    out.flush();
+    return out.good();
+}
+
+// Mounts a small file system of its own over the folder, in a mount namespace of this process
+// alone (a user namespace of its own first when it is not root); false when the machine forbids it.
+bool mountSmallDisk(const std::filesystem::path& folder)
+{
+    const uid_t uid = ::geteuid();
+    const gid_t gid = ::getegid();
+    if (uid != 0) {
+        if (::unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0 || !writeProc("/proc/self/setgroups", "deny") ||
+            !writeProc("/proc/self/uid_map", "0 " + std::to_string(uid) + " 1") ||
+            !writeProc("/proc/self/gid_map", "0 " + std::to_string(gid) + " 1"))
+            return false;
+    } else if (::unshare(CLONE_NEWNS) != 0) {
+        return false;
+    }
+    return ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
+           ::mount("zorvetta-small", folder.c_str(), "tmpfs", 0, "size=256k") == 0;
+}
+
+// Writes a filler file until the file system holds no more.
+bool fillDisk(const std::filesystem::path& folder)
+{
+    std::ofstream filler(folder / "filler", std::ios::binary);
+    const std::string block(4096, 'f');
+    for (int i = 0; i < 1024 && filler.write(block.data(), block.size()).flush(); ++i) {
+    }
+    return !filler.good(); // it stopped because the disk was full
+}
+
+rlimit savedFileSize{};
+
+// Lets no file of this process grow (a write past the limit fails instead of raising SIGXFSZ).
+bool limitFileSize(const std::filesystem::path&)
+{
+    std::signal(SIGXFSZ, SIG_IGN);
+    ::getrlimit(RLIMIT_FSIZE, &savedFileSize);
+    rlimit none = savedFileSize;
+    none.rlim_cur = 0;
+    return ::setrlimit(RLIMIT_FSIZE, &none) == 0;
+}
+
+struct FullCase {
+    const char* name;
+    const char* reason; // SQLite's words for it
+    bool (*prepare)(const std::filesystem::path& folder); // false when this machine cannot
+    bool (*fill)(const std::filesystem::path& folder);
+    void (*makeRoom)(const std::filesystem::path& folder);
+};
+
+void PrintTo(const FullCase& c, std::ostream* os) { *os << c.name; }
+
+const FullCase fullCases[] = {
+    {"fileSystemFull", "database or disk is full", mountSmallDisk, fillDisk,
+     [](const std::filesystem::path& folder) { std::filesystem::remove(folder / "filler"); }},
+    {"fileCannotGrow", "disk I/O error", [](const std::filesystem::path&) { return true; }, limitFileSize,
+     [](const std::filesystem::path&) { ::setrlimit(RLIMIT_FSIZE, &savedFileSize); }},
+};
+
+class RegistryFull : public RegistryTest, public ::testing::WithParamInterface<FullCase> {};
+
+// The change that cannot be written is said at once with SQLite's reason, and so is the store that
+// still cannot be written at the next start; once there is room again nothing written before is lost.
+TEST_P(RegistryFull, AWriteThatFailsIsReportedWithItsReasonAndNothingEarlierIsLost)
+{
+    const FullCase& c = GetParam();
+    const std::filesystem::path folder = dir / "disk";
+    std::filesystem::create_directories(folder);
+    constexpr int CANNOT = 77;
+    const auto outcome = child_process::run([&] {
+        if (!c.prepare(folder))
+            return CANNOT;
+        const auto file = folder / "registry.db";
+        if (Registry::load(file).result != Registry::LoadResult::Created)
+            return 1;
+        auto key = RegistryKey::create(RegistryRoot::CurrentUser, "Software\\Zorvetta");
+        if (!key || !key->setString("UID", "U1") || !c.fill(folder))
+            return 2;
+        if (key->setString("Volume", "40"))
+            return 3;
+        std::fprintf(stderr, "-- the next start --\n");
+        auto next = Registry::load(file);
+        if (next.result != Registry::LoadResult::ReadOnly || next.message.find(c.reason) == std::string::npos)
+            return 4;
+        c.makeRoom(folder);
+        if (Registry::load(file).result != Registry::LoadResult::Opened)
+            return 5;
+        key = RegistryKey::open(RegistryRoot::CurrentUser, "Software\\Zorvetta");
+        if (!key || key->getString("UID") != "U1" || key->getString("Volume"))
+            return 6;
+        return key->setString("Volume", "40") ? 0 : 7;
+    });
+    if (outcome.result == CANNOT)
+        GTEST_SKIP() << c.name << ": this machine lets no test make a small file system";
+    ASSERT_EQ(outcome.result, 0) << outcome.errors;
+    const std::string atTheWrite = outcome.errors.substr(0, outcome.errors.find("-- the next start --"));
+    EXPECT_NE(atTheWrite.find("could not be written"), std::string::npos) << outcome.errors;
+    EXPECT_NE(atTheWrite.find(c.reason), std::string::npos) << outcome.errors;
+    EXPECT_EQ(outcome.errors.find("cannot rollback"), std::string::npos) << outcome.errors;
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, RegistryFull, ::testing::ValuesIn(fullCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // ---- Change notification -------------------------------------------------------------------------
 

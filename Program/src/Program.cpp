@@ -115,6 +115,8 @@ int runZorvetta(const std::vector<std::string>& arguments)
     }
     if (options.root)
         plat::FileSystem::setRoot(*options.root);
+    // What a writer killed in the middle of replacing a file left behind.
+    plat::FileSystem::removeStaleTemporaries();
     // The device of this root: its settings store and its phone.
     // A store made just now is a device the client was never installed on: install it first.
     if (plat::Registry::load(plat::Registry::defaultStoreFile()).result == plat::Registry::LoadResult::Created &&

@@ -25,6 +25,10 @@ public:
     // flushed to the disk and renamed over it, so a crash leaves the old file or the new one.
     // False (and the old file untouched) when any step fails.
     [[nodiscard]] static bool replaceFile(const std::filesystem::path& file, std::string_view bytes);
+    // Deletes the temporary files that replaceFile leaves under the root when its process is
+    // killed ("<file>.tmp<pid>-<n>"), those of processes that are gone; a live process's are
+    // kept. Symbolic links are neither followed nor deleted. Answers how many were deleted.
+    static size_t removeStaleTemporaries();
     // The whole file, or nothing when it cannot be opened or read (at most maxBytes).
     [[nodiscard]] static std::optional<std::string> readFile(const std::filesystem::path& file,
                                                              size_t maxBytes = 16u << 20);
