@@ -38,6 +38,9 @@ public:
     bool setTextColor(uint8_t red, uint8_t green, uint8_t blue);
     bool setTextColor(plat::Color color);
     plat::Color getTextColor() const { return textColor; }
+    // The font the text is drawn in (the shared default font when none was set); null without one.
+    const Font* getFont() const { return font.get(); }
+    std::optional<plat::Color> getBkColor() const { return background.color(); }
     // On: a solid background of that colour; off: no solid background (the colour is kept).
     bool setBkColor(uint8_t red, uint8_t green, uint8_t blue, bool on);
     // A background picture, placed at the control and added to its container (which owns it);
@@ -55,6 +58,7 @@ public:
     void setMargins(int left, int right, int top, int bottom);
     // Grow the control's height to its drawn text and draw unclipped (inside a scrolling control).
     void setScrollable(bool on, bool unused);
+    bool isScrollable() const { return fScrollable; }
     // Trim word-wrapped text to whole lines, and centre the trimmed area.
     void setAutoAdjust(bool adjust, bool centre);
 

@@ -1,0 +1,415 @@
+// Every screen's layouts at every display size against hand-written tables: each control's name,
+// kind, place, size, pictures, font, colours and text, the settings of lists and guide views,
+// the soft keys, and the order in which the layout draws. One file per screen under golden/.
+#include "ScreenFixture.h"
+
+#include "Bitmap.h"
+#include "Button.h"
+#include "CheckBox.h"
+#include "Font.h"
+#include "GuideView.h"
+#include "Image.h"
+#include "ListBox.h"
+#include "Scrollable.h"
+#include "Softkey.h"
+
+#include "plat/MenuBar.h"
+#include "TextBox.h"
+
+#include <fstream>
+#include <optional>
+#include <sstream>
+
+namespace {
+
+const std::map<int, std::string>& imageNames()
+{
+    static const std::map<int, std::string> names = {
+    {IMAGE_ICON, "IMAGE_ICON"}, {IMAGE_DIVIDER_DARK_BLUE, "IMAGE_DIVIDER_DARK_BLUE"},
+    {IMAGE_DIVIDER_LIGHT_BLUE, "IMAGE_DIVIDER_LIGHT_BLUE"}, {IMAGE_DIVIDER_DARK_GREY, "IMAGE_DIVIDER_DARK_GREY"},
+    {IMAGE_DIVIDER_LIGHT_GREY, "IMAGE_DIVIDER_LIGHT_GREY"}, {IMAGE_DIVIDER_DARK_PURPLE, "IMAGE_DIVIDER_DARK_PURPLE"},
+    {IMAGE_DIVIDER_LIGHT_PURPLE, "IMAGE_DIVIDER_LIGHT_PURPLE"}, {IMAGE_ICON_FOLDER, "IMAGE_ICON_FOLDER"},
+    {IMAGE_ICON_CLIP, "IMAGE_ICON_CLIP"}, {IMAGE_ICON_GENERIC, "IMAGE_ICON_GENERIC"},
+    {IMAGE_ICON_BACK, "IMAGE_ICON_BACK"}, {IMAGE_GUIDE_SLICE, "IMAGE_GUIDE_SLICE"},
+    {IMAGE_GUIDE_SLICE_PREMIUM, "IMAGE_GUIDE_SLICE_PREMIUM"}, {IMAGE_GUIDE_SLICE_HL, "IMAGE_GUIDE_SLICE_HL"},
+    {IMAGE_GUIDE_SLICE_PREMIUM_HL, "IMAGE_GUIDE_SLICE_PREMIUM_HL"}, {IMAGE_FRAME_BOTTOM, "IMAGE_FRAME_BOTTOM"},
+    {IMAGE_FRAME_BOTTOM_ALPHA, "IMAGE_FRAME_BOTTOM_ALPHA"}, {IMAGE_FRAME_LEFT, "IMAGE_FRAME_LEFT"},
+    {IMAGE_FRAME_LEFT_ALPHA, "IMAGE_FRAME_LEFT_ALPHA"}, {IMAGE_FRAME_RIGHT, "IMAGE_FRAME_RIGHT"},
+    {IMAGE_FRAME_RIGHT_ALPHA, "IMAGE_FRAME_RIGHT_ALPHA"}, {IMAGE_FRAME_TOP, "IMAGE_FRAME_TOP"},
+    {IMAGE_FRAME_TOP_ALPHA, "IMAGE_FRAME_TOP_ALPHA"}, {IMAGE_PROGRESS_BG, "IMAGE_PROGRESS_BG"},
+    {IMAGE_PROGRESS_FG, "IMAGE_PROGRESS_FG"}, {IMAGE_CYLON_LEFT, "IMAGE_CYLON_LEFT"},
+    {IMAGE_CYLON_RIGHT, "IMAGE_CYLON_RIGHT"}, {IMAGE_CYLON_BG, "IMAGE_CYLON_BG"},
+    {IMAGE_SPLASH_PORTRAIT, "IMAGE_SPLASH_PORTRAIT"}, {IMAGE_SPLASH_LANDSCAPE, "IMAGE_SPLASH_LANDSCAPE"},
+    {IMAGE_SPLASH_SQUARE, "IMAGE_SPLASH_SQUARE"}, {IMAGE_ACTIVITY_LANDSCAPE, "IMAGE_ACTIVITY_LANDSCAPE"},
+    {IMAGE_ACTIVITY_PORTRAIT, "IMAGE_ACTIVITY_PORTRAIT"}, {IMAGE_FRAME_BOTTOM_LAND, "IMAGE_FRAME_BOTTOM_LAND"},
+    {IMAGE_FRAME_BOTTOM_ALPHA_LAND, "IMAGE_FRAME_BOTTOM_ALPHA_LAND"},
+    {IMAGE_FRAME_LEFT_LAND, "IMAGE_FRAME_LEFT_LAND"}, {IMAGE_FRAME_LEFT_ALPHA_LAND, "IMAGE_FRAME_LEFT_ALPHA_LAND"},
+    {IMAGE_FRAME_RIGHT_LAND, "IMAGE_FRAME_RIGHT_LAND"},
+    {IMAGE_FRAME_RIGHT_ALPHA_LAND, "IMAGE_FRAME_RIGHT_ALPHA_LAND"}, {IMAGE_FRAME_TOP_LAND, "IMAGE_FRAME_TOP_LAND"},
+    {IMAGE_FRAME_TOP_ALPHA_LAND, "IMAGE_FRAME_TOP_ALPHA_LAND"}, {IMAGE_FRAME_BOTTOM_MINI, "IMAGE_FRAME_BOTTOM_MINI"},
+    {IMAGE_FRAME_BOTTOM_MINI_ALPHA, "IMAGE_FRAME_BOTTOM_MINI_ALPHA"},
+    {IMAGE_FRAME_LEFT_MINI, "IMAGE_FRAME_LEFT_MINI"}, {IMAGE_FRAME_LEFT_MINI_ALPHA, "IMAGE_FRAME_LEFT_MINI_ALPHA"},
+    {IMAGE_FRAME_RIGHT_MINI, "IMAGE_FRAME_RIGHT_MINI"},
+    {IMAGE_FRAME_RIGHT_MINI_ALPHA, "IMAGE_FRAME_RIGHT_MINI_ALPHA"},
+    {IMAGE_FRAME_BOTTOM_MINI_LAND, "IMAGE_FRAME_BOTTOM_MINI_LAND"},
+    {IMAGE_FRAME_BOTTOM_MINI_ALPHA_LAND, "IMAGE_FRAME_BOTTOM_MINI_ALPHA_LAND"},
+    {IMAGE_FRAME_LEFT_MINI_LAND, "IMAGE_FRAME_LEFT_MINI_LAND"},
+    {IMAGE_FRAME_LEFT_MINI_ALPHA_LAND, "IMAGE_FRAME_LEFT_MINI_ALPHA_LAND"},
+    {IMAGE_FRAME_RIGHT_MINI_LAND, "IMAGE_FRAME_RIGHT_MINI_LAND"},
+    {IMAGE_FRAME_RIGHT_MINI_ALPHA_LAND, "IMAGE_FRAME_RIGHT_MINI_ALPHA_LAND"},
+    {IMAGE_HELP_TITLE_BAR_PORTRAIT, "IMAGE_HELP_TITLE_BAR_PORTRAIT"},
+    {IMAGE_HELP_BUTTON_FOCUS_PORTRAIT, "IMAGE_HELP_BUTTON_FOCUS_PORTRAIT"},
+    {IMAGE_HELP_FOOTER_PORTRAIT, "IMAGE_HELP_FOOTER_PORTRAIT"},
+    {IMAGE_HELP_TITLE_BAR_LANDSCAPE, "IMAGE_HELP_TITLE_BAR_LANDSCAPE"},
+    {IMAGE_HELP_BUTTON_FOCUS_LANDSCAPE, "IMAGE_HELP_BUTTON_FOCUS_LANDSCAPE"},
+    {IMAGE_HELP_FOOTER_LANDSCAPE, "IMAGE_HELP_FOOTER_LANDSCAPE"},
+    {IMAGE_MAIN_MENU_BACKGROUND_LAND, "IMAGE_MAIN_MENU_BACKGROUND_LAND"},
+    {IMAGE_MAIN_MENU_BACKGROUND_PORT, "IMAGE_MAIN_MENU_BACKGROUND_PORT"},
+    {IMAGE_MAIN_MENU_BACKGROUND_SQUARE, "IMAGE_MAIN_MENU_BACKGROUND_SQUARE"},
+    {IMAGE_MAIN_MENU_FOCUS_LANDSCAPE, "IMAGE_MAIN_MENU_FOCUS_LANDSCAPE"},
+    {IMAGE_MAIN_MENU_FOCUS_PORTRAIT, "IMAGE_MAIN_MENU_FOCUS_PORTRAIT"},
+    {IMAGE_PREMIUM_TITLE_BAR_PORTRAIT, "IMAGE_PREMIUM_TITLE_BAR_PORTRAIT"},
+    {IMAGE_PREMIUM_TITLE_BAR_LANDSCAPE, "IMAGE_PREMIUM_TITLE_BAR_LANDSCAPE"},
+    {IMAGE_SPLASH_SQUARE_320, "IMAGE_SPLASH_SQUARE_320"},
+    {IMAGE_MAIN_MENU_BACKGROUND_SQ_320, "IMAGE_MAIN_MENU_BACKGROUND_SQ_320"},
+    {IMAGE_FRAME_BOTTOM_320, "IMAGE_FRAME_BOTTOM_320"},
+    {IMAGE_FRAME_BOTTOM_ALPHA_320, "IMAGE_FRAME_BOTTOM_ALPHA_320"}, {IMAGE_FRAME_LEFT_320, "IMAGE_FRAME_LEFT_320"},
+    {IMAGE_FRAME_LEFT_ALPHA_320, "IMAGE_FRAME_LEFT_ALPHA_320"}, {IMAGE_FRAME_RIGHT_320, "IMAGE_FRAME_RIGHT_320"},
+    {IMAGE_FRAME_RIGHT_ALPHA_320, "IMAGE_FRAME_RIGHT_ALPHA_320"}, {IMAGE_FRAME_TOP_320, "IMAGE_FRAME_TOP_320"},
+    {IMAGE_FRAME_TOP_ALPHA_320, "IMAGE_FRAME_TOP_ALPHA_320"},
+    {IMAGE_INTERACTIVE_RIGHT_FOCUS, "IMAGE_INTERACTIVE_RIGHT_FOCUS"},
+    {IMAGE_INTERACTIVE_LEFT, "IMAGE_INTERACTIVE_LEFT"},
+    {IMAGE_INTERACTIVE_LEFT_FOCUS, "IMAGE_INTERACTIVE_LEFT_FOCUS"},
+    {IMAGE_INTERACTIVE_RIGHT, "IMAGE_INTERACTIVE_RIGHT"},
+    {IMAGE_INTERACTIVE_RIGHT_LAND, "IMAGE_INTERACTIVE_RIGHT_LAND"},
+    {IMAGE_INTERACTIVE_LEFT_LAND, "IMAGE_INTERACTIVE_LEFT_LAND"},
+    {IMAGE_INTERACTIVE_LEFT_FOCUS_LAND, "IMAGE_INTERACTIVE_LEFT_FOCUS_LAND"},
+    {IMAGE_INTERACTIVE_RIGHT_FOCUS_LAND, "IMAGE_INTERACTIVE_RIGHT_FOCUS_LAND"},
+    {IMAGE_INTERACTIVE_RIGHT_SPARE, "IMAGE_INTERACTIVE_RIGHT_SPARE"},
+    {IMAGE_DATA_WARNING_TITLE_LAND, "IMAGE_DATA_WARNING_TITLE_LAND"},
+    {IMAGE_DATA_WARNING_TITLE_PORT, "IMAGE_DATA_WARNING_TITLE_PORT"},
+    {IMAGE_ACTIVITY_AREA_NO_LOGO_LANDSCAPE, "IMAGE_ACTIVITY_AREA_NO_LOGO_LANDSCAPE"},
+    {IMAGE_ACTIVITY_AREA_NO_LOGO_PORTRAIT, "IMAGE_ACTIVITY_AREA_NO_LOGO_PORTRAIT"},
+    {IMAGE_SETTINGS_TITLE_BAR_LANDSCAPE, "IMAGE_SETTINGS_TITLE_BAR_LANDSCAPE"},
+    {IMAGE_SETTINGS_TITLE_BAR_PORTRAIT, "IMAGE_SETTINGS_TITLE_BAR_PORTRAIT"},
+    {IMAGE_CHECK_BOX_CHECKED, "IMAGE_CHECK_BOX_CHECKED"}, {IMAGE_CHECK_BOX_UNCHECKED, "IMAGE_CHECK_BOX_UNCHECKED"},
+    {IMAGE_ARROW_UP, "IMAGE_ARROW_UP"}, {IMAGE_ARROW_DOWN, "IMAGE_ARROW_DOWN"},
+    };
+    return names;
+}
+
+std::string imageName(const Image* image)
+{
+    if (!image || !image->getBitmap())
+        return "none";
+    const auto& names = imageNames();
+    auto found = names.find(image->getBitmap()->imageType);
+    return found == names.end() ? std::to_string(image->getBitmap()->imageType) : found->second;
+}
+
+std::string kindOf(const Control& control)
+{
+    static const std::map<int, std::string> kinds = {
+        {CONTROL_PROGRESS_BAR, "ProgressBar"},         {CONTROL_BUTTON, "Button"},
+        {CONTROL_LIST_BOX, "ListBox"},                 {CONTROL_TEXT_BOX, "TextBox"},
+        {CONTROL_SCROLLABLE, "Scrollable"},            {CONTROL_GUIDE_VIEW, "GuideView"},
+        {CONTROL_SOFTKEY, "Softkey"},                  {CONTROL_PLAYER, "Player"},
+        {CONTROL_CYLON_PROGRESS_BAR, "CylonProgressBar"}, {CONTROL_CHECK_BOX, "CheckBox"},
+        {CONTROL_ACTIVITY_ZONE, "ActivityZone"},
+    };
+    if (dynamic_cast<const Image*>(&control))
+        return "Image";
+    auto found = kinds.find(control.type);
+    return found == kinds.end() ? std::to_string(control.type) : found->second;
+}
+
+std::string rgb(plat::Color c)
+{
+    return std::to_string(plat::redOf(c)) + "," + std::to_string(plat::greenOf(c)) + "," +
+           std::to_string(plat::blueOf(c));
+}
+
+std::string rgb(const std::optional<plat::Color>& c)
+{
+    return c ? rgb(*c) : "none";
+}
+
+std::string fontOf(const Font* font)
+{
+    if (!font)
+        return "none";
+    const LogFont& f = font->getLogFont();
+    return f.lfFaceName + " " + std::to_string(f.lfHeight) + " " + std::to_string(f.lfWeight >= 700 ? 1 : 0);
+}
+
+template <typename... T>
+std::string joined(const char* separator, const T&... parts)
+{
+    std::ostringstream out;
+    const char* between = "";
+    ((out << between << parts, between = separator), ...);
+    return out.str();
+}
+
+template <typename Range>
+std::string list(const Range& values)
+{
+    std::string out;
+    for (const auto& v : values)
+        out += (out.empty() ? "" : ",") + std::to_string(v);
+    return out;
+}
+
+// The pictures a control shows, its font, text colour, background and text, by kind.
+struct Look {
+    std::vector<std::string> pictures;
+    std::string font = "none", color = "none", background = "none", text = "none";
+};
+
+Look lookOf(Control& control)
+{
+    Look look;
+    if (auto* image = dynamic_cast<Image*>(&control)) {
+        look.pictures = {imageName(image)};
+    } else if (auto* button = dynamic_cast<Button*>(&control)) {
+        look.pictures = {imageName(button->getImage()), imageName(button->getFocusedImage())};
+    } else if (auto* box = dynamic_cast<TextBox*>(&control)) {
+        look = {{}, fontOf(box->getFont()), rgb(box->getTextColor()), rgb(box->getBkColor()), box->getText()};
+    } else if (auto* check = dynamic_cast<CheckBox*>(&control)) {
+        look = {{imageName(check->getImage(CHECKBOX_UNCHECKED)), imageName(check->getImage(CHECKBOX_CHECKED))},
+                fontOf(check->getFont()), rgb(check->getColor()), rgb(check->getBkColor()), check->getText()};
+    } else if (auto* list = dynamic_cast<ListBox*>(&control)) {
+        look = {{imageName(list->getHlImage())},
+                list->getFontName() + " " + std::to_string(list->getFontSize()) + " " +
+                    std::to_string(list->getFontFlags() & 1),
+                rgb(list->getTextColor()), "none", "none"};
+    }
+    return look;
+}
+
+// x, y, width, height; "*,*" for the size of an image or button that has its picture's size
+// (they are made at it).
+std::string placeOf(Control& control)
+{
+    const Image* picture = dynamic_cast<Image*>(&control);
+    if (auto* button = dynamic_cast<Button*>(&control))
+        picture = button->getImage();
+    const Bitmap* b = picture ? picture->getBitmap() : nullptr;
+    if (b && b->width == control.getWidth() && b->height == control.getHeight())
+        return joined(",", control.getRelX(), control.getRelY(), "*", "*");
+    // A scrolling text box takes the height of its text; its scroller keeps the rectangle.
+    if (auto* box = dynamic_cast<TextBox*>(&control); box && box->isScrollable())
+        return joined(",", control.getRelX(), control.getRelY(), control.getWidth(), "grown");
+    return joined(",", control.getRelX(), control.getRelY(), control.getWidth(), control.getHeight());
+}
+
+std::string quoted(const std::string& text)
+{
+    return "\"" + text + "\"";
+}
+
+std::string describe(Control& control)
+{
+    const Look look = lookOf(control);
+    std::string pictures;
+    for (const std::string& p : look.pictures)
+        pictures += (pictures.empty() ? "" : " ") + p;
+    return joined(" | ", "control " + control.name, kindOf(control), placeOf(control),
+                  pictures.empty() ? "none" : pictures, look.font, look.color, look.background,
+                  look.text == "none" ? look.text : quoted(look.text));
+}
+
+std::string describeList(const ListBox& l)
+{
+    auto area = l.getAutoScrollArea();
+    return joined(" | ", "list " + l.name, "centred " + std::to_string(l.getAutoCenter()),
+                  "rows " + std::to_string(l.getViewableItems()), "space " + std::to_string(l.getVerticalSpace()),
+                  "padding " + std::to_string(l.getVerticalPadding()),
+                  "placement " + joined(",", l.getVerticalPlacement(), l.getHorizontalPlacement()),
+                  "marquee " + std::to_string(l.getMarqueePace()), "margins " + list(l.getMargins()),
+                  "highlighted " + rgb(l.getHlTextColor()),
+                  "scroll " + (area ? joined(",", area->first, area->second) : std::string("none")),
+                  "arrows " + imageName(l.getDownArrow()) + " " + imageName(l.getUpArrow()));
+}
+
+std::string describeGuide(const GuideView& v)
+{
+    const TextBox* d = v.getDescriptionBox();
+    const auto& f = v.getFrame(); // top, top alpha, bottom, bottom alpha, left, left alpha, right, right alpha
+    std::string frame;
+    for (size_t i : {4, 5, 6, 7, 0, 1, 2, 3})
+        frame += (frame.empty() ? "" : " ") + imageName(f[i]);
+    return joined(" | ", "guide " + v.name, "grid " + joined(",", v.getColumns(), v.getRows()),
+                  "rows " + joined(",", v.getGridX(), v.getGridY(), v.getGridWidth(), v.getRowHeight()),
+                  "header " + joined(",", v.getHeaderY(), v.getHeaderHeight()),
+                  "breadcrumb " + joined(",", v.getBreadcrumbY(), v.getBreadcrumbHeight()),
+                  "channel " + std::to_string(v.getChannelWidth()),
+                  "icon " + joined(",", v.getIconWidth(), v.getIconHeight()),
+                  "offsets " + list(v.getIconOffsets()),
+                  "description " + (d ? joined(",", d->getWidth(), d->getHeight(), d->getRelY() - v.getRelY())
+                                      : std::string("none")),
+                  "frame " + frame, "left " + list(v.getLeftArrowArea()), "right " + list(v.getRightArrowArea()),
+                  "up " + list(v.getUpArrowArea()), "down " + list(v.getDownArrowArea()));
+}
+
+std::string eventName(int event)
+{
+    static const std::map<int, std::string> names = {
+        {EVENT_SET_SCREEN, "EVENT_SET_SCREEN"}, {EVENT_EXIT, "EVENT_EXIT"},
+        {EVENT_BACK, "EVENT_BACK"},             {EVENT_GUIDE_BACK, "EVENT_GUIDE_BACK"},
+    };
+    auto found = names.find(event);
+    return found == names.end() ? std::to_string(event) : found->second;
+}
+
+void describeKeys(const Softkey& keys, std::vector<std::string>& out)
+{
+    const int shown = keys.getTemplate();
+    const bool leftMenu = shown == Softkey::templateBothMenus || shown == Softkey::templateRightPlain;
+    const bool rightMenu = shown == Softkey::templateBothMenus || shown == Softkey::templateLeftPlain;
+    const plat::HWND bar = keys.getMenuBar();
+    out.push_back(joined(" | ", "softkey " + keys.name,
+                         quoted(plat::menuBarButtonText(bar, leftMenu ? Softkey::leftMenuButton : Softkey::leftButton)),
+                         quoted(plat::menuBarButtonText(bar, rightMenu ? Softkey::rightMenuButton : Softkey::rightButton))));
+    auto items = [&](const char* key, const std::vector<std::unique_ptr<MenuItemType>>& made) {
+        for (const auto& item : made) {
+            std::string action = item->flags == 0x20001
+                                     ? joined(" ", "posts", eventName(item->event), reinterpret_cast<intptr_t>(item->data))
+                                 : item->flags == 0x10001 && item->callback ? std::string("calls back")
+                                                                            : "flags " + std::to_string(item->flags);
+            out.push_back(joined(" | ", std::string("item ") + key, quoted(item->label), action));
+        }
+    };
+    items("left", keys.getLeftItems());
+    items("right", keys.getRightItems());
+}
+
+struct Size {
+    const char* label;
+    int width, height;
+    OrientationType orientation;
+};
+
+constexpr Size sizes[] = {{"240x320", 240, 320, ORIENTATION_PORTRAIT},
+                          {"240x240", 240, 240, ORIENTATION_SQUARE},
+                          {"320x240", 320, 240, ORIENTATION_LANDSCAPE},
+                          {"320x320", 320, 320, ORIENTATION_SQUARE_320}};
+
+struct GoldenScreen {
+    const char* file;
+    ScreenType type;
+};
+
+constexpr GoldenScreen screens[] = {
+    {"PremiumPurchaseScreen", SCREEN_PREMIUM_PURCHASE},
+    {"PremiumPurchaseConfirmScreen", SCREEN_PREMIUM_PURCHASE_CONFIRM},
+};
+
+// The golden file's section of one size: "[240x320]" to the next section; blank and "#" lines
+// left out.
+std::vector<std::string> goldenSection(const std::string& file, const std::string& size)
+{
+    std::ifstream in(std::filesystem::path(ZORVETTA_SOURCE_DIR) / "Screens/tests/golden" / (file + ".txt"));
+    EXPECT_TRUE(in) << file;
+    std::vector<std::string> lines;
+    bool inside = false;
+    for (std::string line; std::getline(in, line);) {
+        if (line.empty() || line[0] == '#')
+            continue;
+        if (line.front() == '[')
+            inside = line == "[" + size + "]";
+        else if (inside)
+            lines.push_back(line);
+    }
+    return lines;
+}
+
+// Controls, lists and guide views in any order; soft keys, items and the draw order as listed.
+std::vector<std::string> canonical(std::vector<std::string> lines)
+{
+    auto unordered = [](const std::string& l) {
+        return l.rfind("control ", 0) == 0 || l.rfind("list ", 0) == 0 || l.rfind("guide ", 0) == 0;
+    };
+    std::stable_partition(lines.begin(), lines.end(), unordered);
+    auto end = std::find_if_not(lines.begin(), lines.end(), unordered);
+    std::sort(lines.begin(), end);
+    return lines;
+}
+
+using Param = std::tuple<GoldenScreen, Size>;
+
+struct LayoutGolden : ScreenFixture, ::testing::WithParamInterface<Param> {
+    // What the current screen's layout at this size made and draws, in the golden files' words.
+    std::vector<std::string> made(const std::vector<std::string>& golden)
+    {
+        std::vector<std::string> out;
+        Screen* s = screen();
+        if (s->softkey)
+            describeKeys(*s->softkey, out);
+        auto* layout = dynamic_cast<LayoutEngine*>(s->getLayoutSlot(std::get<1>(GetParam()).orientation));
+        if (!layout) {
+            out.push_back("absent");
+            return out;
+        }
+        // The layout's own rows, and the controls the golden table names.
+        std::vector<Control*> controls;
+        auto add = [&](Control* c) {
+            if (c && c != s->softkey && std::find(controls.begin(), controls.end(), c) == controls.end())
+                controls.push_back(c);
+        };
+        for (const LayoutRow& row : layout->getTable().rows)
+            add(layout->find(row.key));
+        for (const std::string& line : golden)
+            if (line.rfind("control ", 0) == 0)
+                add(s->getControl(line.substr(8, line.find(" | ") - 8)));
+        for (Control* c : controls) {
+            out.push_back(describe(*c));
+            if (auto* list = dynamic_cast<ListBox*>(c))
+                out.push_back(describeList(*list));
+            if (auto* view = dynamic_cast<GuideView*>(c))
+                out.push_back(describeGuide(*view));
+        }
+        const unsigned before = s->getNextZ();
+        EXPECT_GE(layout->render(app->getDrawDC(), 0), 0);
+        std::vector<Control*> drawn;
+        for (Control* c : controls)
+            if (c->getZOrder() > before)
+                drawn.push_back(c);
+        std::sort(drawn.begin(), drawn.end(), [](Control* a, Control* b) { return a->getZOrder() < b->getZOrder(); });
+        // A scroller draws its text again: the text counts as drawn right before its scroller.
+        for (Control* c : controls)
+            if (auto* scroller = dynamic_cast<Scrollable*>(c)) {
+                auto child = std::find(drawn.begin(), drawn.end(), scroller->getControl());
+                auto self = std::find(drawn.begin(), drawn.end(), c);
+                if (child != drawn.end() && self != drawn.end() && child > self)
+                    std::rotate(self, child, child + 1);
+            }
+        std::string order;
+        for (Control* c : drawn)
+            order += (order.empty() ? "" : ", ") + c->name;
+        out.push_back("draws " + order);
+        return out;
+    }
+};
+
+TEST_P(LayoutGolden, MatchesTheScreensTable)
+{
+    const auto& [golden, size] = GetParam();
+    const std::vector<std::string> wanted = goldenSection(golden.file, size.label);
+    ASSERT_FALSE(wanted.empty()) << "no section " << size.label << " in " << golden.file;
+    start(size.width, size.height);
+    show(golden.type);
+    settle(100);
+    ASSERT_NE(screen(), nullptr);
+    const std::vector<std::string> got = canonical(made(wanted));
+    const std::vector<std::string> want = canonical(wanted);
+    for (size_t i = 0; i < std::max(got.size(), want.size()); ++i)
+        EXPECT_EQ(i < got.size() ? got[i] : "(nothing)", i < want.size() ? want[i] : "(nothing)") << "line " << i;
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, LayoutGolden, ::testing::Combine(::testing::ValuesIn(screens), ::testing::ValuesIn(sizes)),
+                         [](const ::testing::TestParamInfo<Param>& info) {
+                             return std::string(std::get<0>(info.param).file) + "_" + std::get<1>(info.param).label;
+                         });
+
+} // namespace
