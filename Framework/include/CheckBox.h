@@ -31,7 +31,8 @@ public:
     Image* getImage(CheckBoxState state) const;
     bool setText(const std::string& text);
     std::string getText() const { return text; }
-    const Font* getFont() const { return font.get(); }
+    // The font set on the box; null while it draws in the shared default font.
+    const Font* getFont() const { return font.isOwned() ? font.get() : nullptr; }
     plat::Color getColor() const { return textColor; }
     std::optional<plat::Color> getBkColor() const { return background.color(); }
     bool setFont(const std::string& face, int height, int flags);

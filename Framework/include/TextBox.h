@@ -38,8 +38,8 @@ public:
     bool setTextColor(uint8_t red, uint8_t green, uint8_t blue);
     bool setTextColor(plat::Color color);
     plat::Color getTextColor() const { return textColor; }
-    // The font the text is drawn in (the shared default font when none was set); null without one.
-    const Font* getFont() const { return font.get(); }
+    // The font set on the box; null while it draws in the shared default font.
+    const Font* getFont() const { return font.isOwned() ? font.get() : nullptr; }
     std::optional<plat::Color> getBkColor() const { return background.color(); }
     // On: a solid background of that colour; off: no solid background (the colour is kept).
     bool setBkColor(uint8_t red, uint8_t green, uint8_t blue, bool on);
@@ -54,6 +54,9 @@ public:
 
     bool setPlacement(VerticalPlacement vertical, HorizontalPlacement horizontal);
     void useMultipleLines(bool on) { fSingleLine = !on; }
+    bool usesMultipleLines() const { return !fSingleLine; }
+    VerticalPlacement getVerticalPlacement() const { return verticalPlacement; }
+    HorizontalPlacement getHorizontalPlacement() const { return horizontalPlacement; }
     void useEllipsis(bool on) { fEllipsis = on; }
     void setMargins(int left, int right, int top, int bottom);
     // Grow the control's height to its drawn text and draw unclipped (inside a scrolling control).

@@ -203,9 +203,27 @@ std::string placeOf(Control& control)
     return joined(",", control.getRelX(), control.getRelY(), control.getWidth(), control.getHeight());
 }
 
+// In double quotes, line feeds written as \n.
 std::string quoted(const std::string& text)
 {
-    return "\"" + text + "\"";
+    std::string out = "\"";
+    for (char c : text)
+        out += c == '\n' ? std::string("\\n") : std::string(1, c);
+    return out + "\"";
+}
+
+// A golden control line whose text is * leaves the text to the screen's own tests: the made
+// line's text is not compared.
+void maskTexts(std::vector<std::string>& got, const std::vector<std::string>& wanted)
+{
+    for (const std::string& w : wanted) {
+        if (w.rfind("control ", 0) != 0 || w.size() < 4 || w.substr(w.size() - 4) != " | *")
+            continue;
+        const std::string head = w.substr(0, w.find(" | "));
+        for (std::string& g : got)
+            if (g.rfind(head + " | ", 0) == 0)
+                g = g.substr(0, g.rfind(" | ")) + " | *";
+    }
 }
 
 std::string describe(Control& control)
@@ -328,7 +346,10 @@ std::vector<std::string> goldenSection(const std::string& file, const std::strin
 std::vector<std::string> canonical(std::vector<std::string> lines)
 {
     auto unordered = [](const std::string& l) {
-        return l.rfind("control ", 0) == 0 || l.rfind("list ", 0) == 0 || l.rfind("guide ", 0) == 0;
+        for (const char* kind : {"control ", "list ", "guide ", "text ", "scroller "})
+            if (l.rfind(kind, 0) == 0)
+                return true;
+        return false;
     };
     std::stable_partition(lines.begin(), lines.end(), unordered);
     auto end = std::find_if_not(lines.begin(), lines.end(), unordered);
@@ -362,8 +383,17 @@ struct LayoutGolden : ScreenFixture, ::testing::WithParamInterface<Param> {
         for (const std::string& line : golden)
             if (line.rfind("control ", 0) == 0)
                 add(s->getControl(line.substr(8, line.find(" | ") - 8)));
+        out.push_back("background " + rgb(s->getBackgroundColor()));
         for (Control* c : controls) {
             out.push_back(describe(*c));
+            if (auto* box = dynamic_cast<TextBox*>(c))
+                out.push_back(joined(" | ", "text " + box->name,
+                                     "placement " + joined(",", box->getVerticalPlacement(), box->getHorizontalPlacement()),
+                                     box->usesMultipleLines() ? "lines" : "one line"));
+            if (auto* scroller = dynamic_cast<Scrollable*>(c))
+                out.push_back(joined(" | ", "scroller " + scroller->name,
+                                     "holds " + (scroller->getControl() ? scroller->getControl()->name : std::string("none")),
+                                     "steps " + joined(",", scroller->getVStep(), scroller->getHStep())));
             if (auto* list = dynamic_cast<ListBox*>(c))
                 out.push_back(describeList(*list));
             if (auto* view = dynamic_cast<GuideView*>(c))
@@ -401,7 +431,9 @@ TEST_P(LayoutGolden, MatchesTheScreensTable)
     show(golden.type);
     settle(100);
     ASSERT_NE(screen(), nullptr);
-    const std::vector<std::string> got = canonical(made(wanted));
+    std::vector<std::string> got = made(wanted);
+    maskTexts(got, wanted);
+    got = canonical(got);
     const std::vector<std::string> want = canonical(wanted);
     for (size_t i = 0; i < std::max(got.size(), want.size()); ++i)
         EXPECT_EQ(i < got.size() ? got[i] : "(nothing)", i < want.size() ? want[i] : "(nothing)") << "line " << i;
