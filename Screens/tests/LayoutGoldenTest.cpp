@@ -239,7 +239,13 @@ std::string describe(Control& control)
 
 std::string describeList(const ListBox& l)
 {
+    // The area as given: the list takes its arrows' heights off it.
     auto area = l.getAutoScrollArea();
+    if (area) {
+        const int up = l.getUpArrow() ? l.getUpArrow()->getHeight() : 0;
+        const int down = l.getDownArrow() ? l.getDownArrow()->getHeight() : 0;
+        area = std::pair{area->first - up, area->second + up + down};
+    }
     return joined(" | ", "list " + l.name, "centred " + std::to_string(l.getAutoCenter()),
                   "rows " + std::to_string(l.getViewableItems()), "space " + std::to_string(l.getVerticalSpace()),
                   "padding " + std::to_string(l.getVerticalPadding()),
@@ -321,6 +327,11 @@ struct GoldenScreen {
 constexpr GoldenScreen screens[] = {
     {"PremiumPurchaseScreen", SCREEN_PREMIUM_PURCHASE},
     {"PremiumPurchaseConfirmScreen", SCREEN_PREMIUM_PURCHASE_CONFIRM},
+    {"HelpScreen", SCREEN_HELP},
+    {"SettingsScreen", SCREEN_SETTINGS},
+    {"DataWarningScreen", SCREEN_DATA_WARNING},
+    {"SplashScreen", SCREEN_SPLASH},
+    {"MainMenuScreen", SCREEN_MAIN_MENU},
 };
 
 // The golden file's section of one size: "[240x320]" to the next section; blank and "#" lines
