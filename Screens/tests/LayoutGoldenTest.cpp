@@ -260,9 +260,10 @@ std::string describeGuide(const GuideView& v)
 {
     const TextBox* d = v.getDescriptionBox();
     const auto& f = v.getFrame(); // top, top alpha, bottom, bottom alpha, left, left alpha, right, right alpha
-    std::string frame;
+    std::string frame; // by picture number, in the order the layouts give them
     for (size_t i : {4, 5, 6, 7, 0, 1, 2, 3})
-        frame += (frame.empty() ? "" : " ") + imageName(f[i]);
+        frame += (frame.empty() ? "" : ",") +
+                 (f[i] && f[i]->getBitmap() ? std::to_string(f[i]->getBitmap()->imageType) : std::string("none"));
     return joined(" | ", "guide " + v.name, "grid " + joined(",", v.getColumns(), v.getRows()),
                   "rows " + joined(",", v.getGridX(), v.getGridY(), v.getGridWidth(), v.getRowHeight()),
                   "header " + joined(",", v.getHeaderY(), v.getHeaderHeight()),
@@ -332,6 +333,9 @@ constexpr GoldenScreen screens[] = {
     {"DataWarningScreen", SCREEN_DATA_WARNING},
     {"SplashScreen", SCREEN_SPLASH},
     {"MainMenuScreen", SCREEN_MAIN_MENU},
+    {"GuideScreen", SCREEN_GUIDE},
+    {"PremiumPurchaseUnsubScreen", SCREEN_PREMIUM_PURCHASE_UNSUB},
+    {"PremiumContentSubScreen", SCREEN_PREMIUM_CONTENT_SUB},
 };
 
 // The golden file's section of one size: "[240x320]" to the next section; blank and "#" lines
