@@ -3,6 +3,7 @@
 // the soft keys, and the order in which the layout draws. One file per screen under golden/.
 #include "ScreenFixture.h"
 
+#include "ActivityZone.h"
 #include "Bitmap.h"
 #include "Button.h"
 #include "CheckBox.h"
@@ -13,7 +14,9 @@
 #include "Scrollable.h"
 #include "Softkey.h"
 
+#include "plat/MediaPlayer.h"
 #include "plat/MenuBar.h"
+#include "plat/SimulatedMedia.h"
 #include "TextBox.h"
 
 #include <fstream>
@@ -115,10 +118,12 @@ std::string kindOf(const Control& control)
         {CONTROL_SCROLLABLE, "Scrollable"},            {CONTROL_GUIDE_VIEW, "GuideView"},
         {CONTROL_SOFTKEY, "Softkey"},                  {CONTROL_PLAYER, "Player"},
         {CONTROL_CYLON_PROGRESS_BAR, "CylonProgressBar"}, {CONTROL_CHECK_BOX, "CheckBox"},
-        {CONTROL_ACTIVITY_ZONE, "ActivityZone"},
+        {CONTROL_ACTIVITY_ZONE, "ActivityZone"},     {CONTROL_PROGRESS_BAR, "ProgressBar"},
     };
     if (dynamic_cast<const Image*>(&control))
         return "Image";
+    if (dynamic_cast<const ActivityZone*>(&control)) // its own constructor leaves the type at 0
+        return "ActivityZone";
     auto found = kinds.find(control.type);
     return found == kinds.end() ? std::to_string(control.type) : found->second;
 }
@@ -264,7 +269,8 @@ std::string describeGuide(const GuideView& v)
     for (size_t i : {4, 5, 6, 7, 0, 1, 2, 3})
         frame += (frame.empty() ? "" : ",") +
                  (f[i] && f[i]->getBitmap() ? std::to_string(f[i]->getBitmap()->imageType) : std::string("none"));
-    return joined(" | ", "guide " + v.name, "grid " + joined(",", v.getColumns(), v.getRows()),
+    return joined(" | ", "guide " + v.name, "mini " + std::to_string(v.isMini()),
+                  "grid " + joined(",", v.getColumns(), v.getRows()),
                   "rows " + joined(",", v.getGridX(), v.getGridY(), v.getGridWidth(), v.getRowHeight()),
                   "header " + joined(",", v.getHeaderY(), v.getHeaderHeight()),
                   "breadcrumb " + joined(",", v.getBreadcrumbY(), v.getBreadcrumbHeight()),
@@ -282,6 +288,7 @@ std::string eventName(int event)
     static const std::map<int, std::string> names = {
         {EVENT_SET_SCREEN, "EVENT_SET_SCREEN"}, {EVENT_EXIT, "EVENT_EXIT"},
         {EVENT_BACK, "EVENT_BACK"},             {EVENT_GUIDE_BACK, "EVENT_GUIDE_BACK"},
+        {EVENT_FULLSCREEN, "EVENT_FULLSCREEN"},
     };
     auto found = names.find(event);
     return found == names.end() ? std::to_string(event) : found->second;
@@ -323,7 +330,21 @@ constexpr Size sizes[] = {{"240x320", 240, 320, ORIENTATION_PORTRAIT},
 struct GoldenScreen {
     const char* file;
     ScreenType type;
+    long (*data)() = nullptr; // the screen switch's data word, made before the screen is shown
 };
+
+// A live channel for the streaming screen, which takes the record over; the break timer is set
+// far off so that its prompt does not come.
+long liveChannel()
+{
+    Utils::setBreakTimerWarning(3600000);
+    Utils::setBreakTimerShutdown(7200000);
+    auto* channel = new ChannelInfo();
+    channel->url = "http://tv/live/ch5?x=1";
+    channel->number = 5;
+    channel->name = "News";
+    return reinterpret_cast<long>(channel);
+}
 
 constexpr GoldenScreen screens[] = {
     {"PremiumPurchaseScreen", SCREEN_PREMIUM_PURCHASE},
@@ -336,6 +357,7 @@ constexpr GoldenScreen screens[] = {
     {"GuideScreen", SCREEN_GUIDE},
     {"PremiumPurchaseUnsubScreen", SCREEN_PREMIUM_PURCHASE_UNSUB},
     {"PremiumContentSubScreen", SCREEN_PREMIUM_CONTENT_SUB},
+    {"StreamingScreen", SCREEN_STREAMING, liveChannel},
 };
 
 // The golden file's section of one size: "[240x320]" to the next section; blank and "#" lines
@@ -361,7 +383,7 @@ std::vector<std::string> goldenSection(const std::string& file, const std::strin
 std::vector<std::string> canonical(std::vector<std::string> lines)
 {
     auto unordered = [](const std::string& l) {
-        for (const char* kind : {"control ", "list ", "guide ", "text ", "scroller "})
+        for (const char* kind : {"control ", "list ", "guide ", "text ", "scroller ", "zone "})
             if (l.rfind(kind, 0) == 0)
                 return true;
         return false;
@@ -375,6 +397,13 @@ std::vector<std::string> canonical(std::vector<std::string> lines)
 using Param = std::tuple<GoldenScreen, Size>;
 
 struct LayoutGolden : ScreenFixture, ::testing::WithParamInterface<Param> {
+    void TearDown() override
+    {
+        ScreenFixture::TearDown();
+        Utils::setBreakTimerWarning(0);
+        Utils::setBreakTimerShutdown(0);
+        plat::SimulatedMedia::reset();
+    }
     // What the current screen's layout at this size made and draws, in the golden files' words.
     std::vector<std::string> made(const std::vector<std::string>& golden)
     {
@@ -413,6 +442,10 @@ struct LayoutGolden : ScreenFixture, ::testing::WithParamInterface<Param> {
                 out.push_back(describeList(*list));
             if (auto* view = dynamic_cast<GuideView*>(c))
                 out.push_back(describeGuide(*view));
+            if (auto* zone = dynamic_cast<ActivityZone*>(c))
+                out.push_back(joined(" | ", "zone " + zone->name, "style " + std::to_string(zone->getStyle()),
+                                     "mini " + (zone->getGuideView() ? zone->getGuideView()->name : std::string("none")),
+                                     "timeout " + std::to_string(zone->getMiniguideTimeout())));
         }
         const unsigned before = s->getNextZ();
         EXPECT_GE(layout->render(app->getDrawDC(), 0), 0);
@@ -442,8 +475,10 @@ TEST_P(LayoutGolden, MatchesTheScreensTable)
     const auto& [golden, size] = GetParam();
     const std::vector<std::string> wanted = goldenSection(golden.file, size.label);
     ASSERT_FALSE(wanted.empty()) << "no section " << size.label << " in " << golden.file;
-    start(size.width, size.height);
-    show(golden.type);
+    start(size.width, size.height, {{"FTR", "0"}});
+    plat::SimulatedMedia::reset();
+    ASSERT_TRUE(plat::selectMediaEngine(plat::MediaEngine::Simulated));
+    show(golden.type, golden.data ? golden.data() : 0);
     settle(100);
     ASSERT_NE(screen(), nullptr);
     std::vector<std::string> got = made(wanted);
