@@ -11,13 +11,15 @@
 #include "GuideView.h"
 #include "Image.h"
 #include "ListBox.h"
+#include "PremiumPurchaseScreen.h"
+#include "PremiumPurchaseUnsubScreen.h"
 #include "Scrollable.h"
 #include "Softkey.h"
+#include "TextBox.h"
 
 #include "plat/MediaPlayer.h"
 #include "plat/MenuBar.h"
 #include "plat/SimulatedMedia.h"
-#include "TextBox.h"
 
 #include <fstream>
 #include <optional>
@@ -394,9 +396,30 @@ std::vector<std::string> canonical(std::vector<std::string> lines)
     return lines;
 }
 
-using Param = std::tuple<GoldenScreen, Size>;
+// One more state of a screen at one size: its section "[WxH state]" lists only the lines that
+// change, and only those are compared.
+struct StateCase {
+    GoldenScreen screen;
+    Size size;
+    const char* state;
+    void (*reach)(ScreenFixture& f);
+};
 
-struct LayoutGolden : ScreenFixture, ::testing::WithParamInterface<Param> {
+// The golden lines whose heads (up to the first " | ", or "draws") the section names.
+std::vector<std::string> onlyListed(const std::vector<std::string>& got, const std::vector<std::string>& wanted)
+{
+    auto headOf = [](const std::string& l) { return l.rfind("draws ", 0) == 0 ? std::string("draws") : l.substr(0, l.find(" | ")); };
+    std::vector<std::string> heads;
+    for (const std::string& w : wanted)
+        heads.push_back(headOf(w));
+    std::vector<std::string> kept;
+    for (const std::string& g : got)
+        if (std::find(heads.begin(), heads.end(), headOf(g)) != heads.end())
+            kept.push_back(g);
+    return kept;
+}
+
+struct LayoutGoldenBase : ScreenFixture {
     void TearDown() override
     {
         ScreenFixture::TearDown();
@@ -404,14 +427,36 @@ struct LayoutGolden : ScreenFixture, ::testing::WithParamInterface<Param> {
         Utils::setBreakTimerShutdown(0);
         plat::SimulatedMedia::reset();
     }
+    // Starts at the size and shows the screen as its table has it.
+    void showAt(const GoldenScreen& golden, const Size& size)
+    {
+        start(size.width, size.height, {{"FTR", "0"}});
+        plat::SimulatedMedia::reset();
+        ASSERT_TRUE(plat::selectMediaEngine(plat::MediaEngine::Simulated));
+        show(golden.type, golden.data ? golden.data() : 0);
+        settle(100);
+        ASSERT_NE(screen(), nullptr);
+    }
+    // What the current screen made, compared line by line with what the section wants.
+    void expectSection(const std::vector<std::string>& wanted, OrientationType size, bool onlyTheListed)
+    {
+        std::vector<std::string> got = made(wanted, size);
+        maskTexts(got, wanted);
+        if (onlyTheListed)
+            got = onlyListed(got, wanted);
+        got = canonical(got);
+        const std::vector<std::string> want = canonical(wanted);
+        for (size_t i = 0; i < std::max(got.size(), want.size()); ++i)
+            EXPECT_EQ(i < got.size() ? got[i] : "(nothing)", i < want.size() ? want[i] : "(nothing)") << "line " << i;
+    }
     // What the current screen's layout at this size made and draws, in the golden files' words.
-    std::vector<std::string> made(const std::vector<std::string>& golden)
+    std::vector<std::string> made(const std::vector<std::string>& golden, OrientationType size)
     {
         std::vector<std::string> out;
         Screen* s = screen();
         if (s->softkey)
             describeKeys(*s->softkey, out);
-        auto* layout = dynamic_cast<LayoutEngine*>(s->getLayoutSlot(std::get<1>(GetParam()).orientation));
+        auto* layout = dynamic_cast<LayoutEngine*>(s->getLayoutSlot(size));
         if (!layout) {
             out.push_back("absent");
             return out;
@@ -424,9 +469,16 @@ struct LayoutGolden : ScreenFixture, ::testing::WithParamInterface<Param> {
         };
         for (const LayoutRow& row : layout->getTable().rows)
             add(layout->find(row.key));
-        for (const std::string& line : golden)
+        for (const std::string& line : golden) {
             if (line.rfind("control ", 0) == 0)
                 add(s->getControl(line.substr(8, line.find(" | ") - 8)));
+            if (line.rfind("draws ", 0) == 0)
+                for (std::string rest = line.substr(6); !rest.empty();) {
+                    const size_t comma = rest.find(", ");
+                    add(s->getControl(rest.substr(0, comma)));
+                    rest = comma == std::string::npos ? "" : rest.substr(comma + 2);
+                }
+        }
         out.push_back("background " + rgb(s->getBackgroundColor()));
         for (Control* c : controls) {
             out.push_back(describe(*c));
@@ -470,28 +522,85 @@ struct LayoutGolden : ScreenFixture, ::testing::WithParamInterface<Param> {
     }
 };
 
+using Param = std::tuple<GoldenScreen, Size>;
+struct LayoutGolden : LayoutGoldenBase, ::testing::WithParamInterface<Param> {};
+
 TEST_P(LayoutGolden, MatchesTheScreensTable)
 {
     const auto& [golden, size] = GetParam();
     const std::vector<std::string> wanted = goldenSection(golden.file, size.label);
     ASSERT_FALSE(wanted.empty()) << "no section " << size.label << " in " << golden.file;
-    start(size.width, size.height, {{"FTR", "0"}});
-    plat::SimulatedMedia::reset();
-    ASSERT_TRUE(plat::selectMediaEngine(plat::MediaEngine::Simulated));
-    show(golden.type, golden.data ? golden.data() : 0);
-    settle(100);
-    ASSERT_NE(screen(), nullptr);
-    std::vector<std::string> got = made(wanted);
-    maskTexts(got, wanted);
-    got = canonical(got);
-    const std::vector<std::string> want = canonical(wanted);
-    for (size_t i = 0; i < std::max(got.size(), want.size()); ++i)
-        EXPECT_EQ(i < got.size() ? got[i] : "(nothing)", i < want.size() ? want[i] : "(nothing)") << "line " << i;
+    showAt(golden, size);
+    expectSection(wanted, size.orientation, false);
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, LayoutGolden, ::testing::Combine(::testing::ValuesIn(screens), ::testing::ValuesIn(sizes)),
                          [](const ::testing::TestParamInfo<Param>& info) {
                              return std::string(std::get<0>(info.param).file) + "_" + std::get<1>(info.param).label;
                          });
+
+void purchaseUnderWay(ScreenFixture& f)
+{
+    f.screenAs<PremiumPurchaseScreen>()->setRequestInProgress(true);
+}
+
+void unsubscribeUnderWay(ScreenFixture& f)
+{
+    f.screenAs<PremiumPurchaseUnsubScreen>()->setRequestInProgress(true);
+}
+
+void fullScreen(ScreenFixture& f)
+{
+    ASSERT_TRUE(Events::postEvent(EVENT_FULLSCREEN));
+    f.settle();
+}
+
+// A live channel whose break-timer question comes after a second.
+long soonAsked()
+{
+    const long channel = liveChannel();
+    Utils::setBreakTimerWarning(1000);
+    return channel;
+}
+
+// Nobody touches anything for the break timer's warning period.
+void prompted(ScreenFixture& f)
+{
+    f.settle(Utils::getBreakTimerWarning());
+}
+
+const GoldenScreen purchase{"PremiumPurchaseScreen", SCREEN_PREMIUM_PURCHASE};
+const GoldenScreen unsubscribe{"PremiumPurchaseUnsubScreen", SCREEN_PREMIUM_PURCHASE_UNSUB};
+const GoldenScreen streaming{"StreamingScreen", SCREEN_STREAMING, liveChannel};
+const GoldenScreen asked{"StreamingScreen", SCREEN_STREAMING, soonAsked};
+
+const StateCase states[] = {
+    {purchase, sizes[0], "busy", purchaseUnderWay},     {purchase, sizes[1], "busy", purchaseUnderWay},
+    {purchase, sizes[2], "busy", purchaseUnderWay},     {purchase, sizes[3], "busy", purchaseUnderWay},
+    {unsubscribe, sizes[0], "busy", unsubscribeUnderWay}, {unsubscribe, sizes[1], "busy", unsubscribeUnderWay},
+    {unsubscribe, sizes[2], "busy", unsubscribeUnderWay}, {unsubscribe, sizes[3], "busy", unsubscribeUnderWay},
+    {streaming, sizes[2], "full screen", fullScreen},  {asked, sizes[0], "prompt", prompted},
+    {asked, sizes[2], "prompt", prompted},             {asked, sizes[3], "prompt", prompted},
+};
+
+struct LayoutState : LayoutGoldenBase, ::testing::WithParamInterface<StateCase> {};
+
+TEST_P(LayoutState, MatchesTheScreensTable)
+{
+    const StateCase& c = GetParam();
+    const std::string section = std::string(c.size.label) + " " + c.state;
+    const std::vector<std::string> wanted = goldenSection(c.screen.file, section);
+    ASSERT_FALSE(wanted.empty()) << "no section " << section << " in " << c.screen.file;
+    showAt(c.screen, c.size);
+    c.reach(*this);
+    settle(100);
+    expectSection(wanted, screen()->getOrientation(), true);
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, LayoutState, ::testing::ValuesIn(states), [](const ::testing::TestParamInfo<StateCase>& info) {
+    std::string name = std::string(info.param.screen.file) + "_" + info.param.size.label + "_" + info.param.state;
+    std::replace(name.begin(), name.end(), ' ', '_');
+    return name;
+});
 
 } // namespace
