@@ -480,6 +480,11 @@ struct LayoutGoldenBase : ScreenFixture {
                 }
         }
         out.push_back("background " + rgb(s->getBackgroundColor()));
+        std::string tabs;
+        for (const TabEntry& entry : s->getTabOrder())
+            tabs += (tabs.empty() ? "" : ", ") + entry.control->name + " " + std::to_string(entry.index);
+        out.push_back("tabs " + (tabs.empty() ? std::string("none") : tabs));
+        out.push_back("focus " + (s->getFocus() ? s->getFocus()->name : std::string("none")));
         for (Control* c : controls) {
             out.push_back(describe(*c));
             if (auto* box = dynamic_cast<TextBox*>(c))
