@@ -9,8 +9,10 @@ namespace {
 
 const SoftkeyMenu& menu()
 {
-    static const SoftkeyMenu m{
-        "Done", "", {{"Done", SoftkeyItem::callsBack, 0, EVENT_NONE, 0, PremiumPurchaseConfirmScreen::onDone}}, "PremiumPurchaseConfirmSoftkey"};
+    static const SoftkeyMenu m{"Done",
+                               "",
+                               {{"Done", SoftkeyItem::callsBack, 0, EVENT_NONE, 0, PremiumPurchaseConfirmScreen::onDone}},
+                               "PremiumPurchaseConfirmSoftkey"};
     return m;
 }
 

@@ -27,81 +27,51 @@
 
 namespace {
 
+// The skin pictures by the names the screens' tables use.
+#define NAMED(type) {type, #type}
 const std::map<int, std::string>& imageNames()
 {
     static const std::map<int, std::string> names = {
-    {IMAGE_ICON, "IMAGE_ICON"}, {IMAGE_DIVIDER_DARK_BLUE, "IMAGE_DIVIDER_DARK_BLUE"},
-    {IMAGE_DIVIDER_LIGHT_BLUE, "IMAGE_DIVIDER_LIGHT_BLUE"}, {IMAGE_DIVIDER_DARK_GREY, "IMAGE_DIVIDER_DARK_GREY"},
-    {IMAGE_DIVIDER_LIGHT_GREY, "IMAGE_DIVIDER_LIGHT_GREY"}, {IMAGE_DIVIDER_DARK_PURPLE, "IMAGE_DIVIDER_DARK_PURPLE"},
-    {IMAGE_DIVIDER_LIGHT_PURPLE, "IMAGE_DIVIDER_LIGHT_PURPLE"}, {IMAGE_ICON_FOLDER, "IMAGE_ICON_FOLDER"},
-    {IMAGE_ICON_CLIP, "IMAGE_ICON_CLIP"}, {IMAGE_ICON_GENERIC, "IMAGE_ICON_GENERIC"},
-    {IMAGE_ICON_BACK, "IMAGE_ICON_BACK"}, {IMAGE_GUIDE_SLICE, "IMAGE_GUIDE_SLICE"},
-    {IMAGE_GUIDE_SLICE_PREMIUM, "IMAGE_GUIDE_SLICE_PREMIUM"}, {IMAGE_GUIDE_SLICE_HL, "IMAGE_GUIDE_SLICE_HL"},
-    {IMAGE_GUIDE_SLICE_PREMIUM_HL, "IMAGE_GUIDE_SLICE_PREMIUM_HL"}, {IMAGE_FRAME_BOTTOM, "IMAGE_FRAME_BOTTOM"},
-    {IMAGE_FRAME_BOTTOM_ALPHA, "IMAGE_FRAME_BOTTOM_ALPHA"}, {IMAGE_FRAME_LEFT, "IMAGE_FRAME_LEFT"},
-    {IMAGE_FRAME_LEFT_ALPHA, "IMAGE_FRAME_LEFT_ALPHA"}, {IMAGE_FRAME_RIGHT, "IMAGE_FRAME_RIGHT"},
-    {IMAGE_FRAME_RIGHT_ALPHA, "IMAGE_FRAME_RIGHT_ALPHA"}, {IMAGE_FRAME_TOP, "IMAGE_FRAME_TOP"},
-    {IMAGE_FRAME_TOP_ALPHA, "IMAGE_FRAME_TOP_ALPHA"}, {IMAGE_PROGRESS_BG, "IMAGE_PROGRESS_BG"},
-    {IMAGE_PROGRESS_FG, "IMAGE_PROGRESS_FG"}, {IMAGE_CYLON_LEFT, "IMAGE_CYLON_LEFT"},
-    {IMAGE_CYLON_RIGHT, "IMAGE_CYLON_RIGHT"}, {IMAGE_CYLON_BG, "IMAGE_CYLON_BG"},
-    {IMAGE_SPLASH_PORTRAIT, "IMAGE_SPLASH_PORTRAIT"}, {IMAGE_SPLASH_LANDSCAPE, "IMAGE_SPLASH_LANDSCAPE"},
-    {IMAGE_SPLASH_SQUARE, "IMAGE_SPLASH_SQUARE"}, {IMAGE_ACTIVITY_LANDSCAPE, "IMAGE_ACTIVITY_LANDSCAPE"},
-    {IMAGE_ACTIVITY_PORTRAIT, "IMAGE_ACTIVITY_PORTRAIT"}, {IMAGE_FRAME_BOTTOM_LAND, "IMAGE_FRAME_BOTTOM_LAND"},
-    {IMAGE_FRAME_BOTTOM_ALPHA_LAND, "IMAGE_FRAME_BOTTOM_ALPHA_LAND"},
-    {IMAGE_FRAME_LEFT_LAND, "IMAGE_FRAME_LEFT_LAND"}, {IMAGE_FRAME_LEFT_ALPHA_LAND, "IMAGE_FRAME_LEFT_ALPHA_LAND"},
-    {IMAGE_FRAME_RIGHT_LAND, "IMAGE_FRAME_RIGHT_LAND"},
-    {IMAGE_FRAME_RIGHT_ALPHA_LAND, "IMAGE_FRAME_RIGHT_ALPHA_LAND"}, {IMAGE_FRAME_TOP_LAND, "IMAGE_FRAME_TOP_LAND"},
-    {IMAGE_FRAME_TOP_ALPHA_LAND, "IMAGE_FRAME_TOP_ALPHA_LAND"}, {IMAGE_FRAME_BOTTOM_MINI, "IMAGE_FRAME_BOTTOM_MINI"},
-    {IMAGE_FRAME_BOTTOM_MINI_ALPHA, "IMAGE_FRAME_BOTTOM_MINI_ALPHA"},
-    {IMAGE_FRAME_LEFT_MINI, "IMAGE_FRAME_LEFT_MINI"}, {IMAGE_FRAME_LEFT_MINI_ALPHA, "IMAGE_FRAME_LEFT_MINI_ALPHA"},
-    {IMAGE_FRAME_RIGHT_MINI, "IMAGE_FRAME_RIGHT_MINI"},
-    {IMAGE_FRAME_RIGHT_MINI_ALPHA, "IMAGE_FRAME_RIGHT_MINI_ALPHA"},
-    {IMAGE_FRAME_BOTTOM_MINI_LAND, "IMAGE_FRAME_BOTTOM_MINI_LAND"},
-    {IMAGE_FRAME_BOTTOM_MINI_ALPHA_LAND, "IMAGE_FRAME_BOTTOM_MINI_ALPHA_LAND"},
-    {IMAGE_FRAME_LEFT_MINI_LAND, "IMAGE_FRAME_LEFT_MINI_LAND"},
-    {IMAGE_FRAME_LEFT_MINI_ALPHA_LAND, "IMAGE_FRAME_LEFT_MINI_ALPHA_LAND"},
-    {IMAGE_FRAME_RIGHT_MINI_LAND, "IMAGE_FRAME_RIGHT_MINI_LAND"},
-    {IMAGE_FRAME_RIGHT_MINI_ALPHA_LAND, "IMAGE_FRAME_RIGHT_MINI_ALPHA_LAND"},
-    {IMAGE_HELP_TITLE_BAR_PORTRAIT, "IMAGE_HELP_TITLE_BAR_PORTRAIT"},
-    {IMAGE_HELP_BUTTON_FOCUS_PORTRAIT, "IMAGE_HELP_BUTTON_FOCUS_PORTRAIT"},
-    {IMAGE_HELP_FOOTER_PORTRAIT, "IMAGE_HELP_FOOTER_PORTRAIT"},
-    {IMAGE_HELP_TITLE_BAR_LANDSCAPE, "IMAGE_HELP_TITLE_BAR_LANDSCAPE"},
-    {IMAGE_HELP_BUTTON_FOCUS_LANDSCAPE, "IMAGE_HELP_BUTTON_FOCUS_LANDSCAPE"},
-    {IMAGE_HELP_FOOTER_LANDSCAPE, "IMAGE_HELP_FOOTER_LANDSCAPE"},
-    {IMAGE_MAIN_MENU_BACKGROUND_LAND, "IMAGE_MAIN_MENU_BACKGROUND_LAND"},
-    {IMAGE_MAIN_MENU_BACKGROUND_PORT, "IMAGE_MAIN_MENU_BACKGROUND_PORT"},
-    {IMAGE_MAIN_MENU_BACKGROUND_SQUARE, "IMAGE_MAIN_MENU_BACKGROUND_SQUARE"},
-    {IMAGE_MAIN_MENU_FOCUS_LANDSCAPE, "IMAGE_MAIN_MENU_FOCUS_LANDSCAPE"},
-    {IMAGE_MAIN_MENU_FOCUS_PORTRAIT, "IMAGE_MAIN_MENU_FOCUS_PORTRAIT"},
-    {IMAGE_PREMIUM_TITLE_BAR_PORTRAIT, "IMAGE_PREMIUM_TITLE_BAR_PORTRAIT"},
-    {IMAGE_PREMIUM_TITLE_BAR_LANDSCAPE, "IMAGE_PREMIUM_TITLE_BAR_LANDSCAPE"},
-    {IMAGE_SPLASH_SQUARE_320, "IMAGE_SPLASH_SQUARE_320"},
-    {IMAGE_MAIN_MENU_BACKGROUND_SQ_320, "IMAGE_MAIN_MENU_BACKGROUND_SQ_320"},
-    {IMAGE_FRAME_BOTTOM_320, "IMAGE_FRAME_BOTTOM_320"},
-    {IMAGE_FRAME_BOTTOM_ALPHA_320, "IMAGE_FRAME_BOTTOM_ALPHA_320"}, {IMAGE_FRAME_LEFT_320, "IMAGE_FRAME_LEFT_320"},
-    {IMAGE_FRAME_LEFT_ALPHA_320, "IMAGE_FRAME_LEFT_ALPHA_320"}, {IMAGE_FRAME_RIGHT_320, "IMAGE_FRAME_RIGHT_320"},
-    {IMAGE_FRAME_RIGHT_ALPHA_320, "IMAGE_FRAME_RIGHT_ALPHA_320"}, {IMAGE_FRAME_TOP_320, "IMAGE_FRAME_TOP_320"},
-    {IMAGE_FRAME_TOP_ALPHA_320, "IMAGE_FRAME_TOP_ALPHA_320"},
-    {IMAGE_INTERACTIVE_RIGHT_FOCUS, "IMAGE_INTERACTIVE_RIGHT_FOCUS"},
-    {IMAGE_INTERACTIVE_LEFT, "IMAGE_INTERACTIVE_LEFT"},
-    {IMAGE_INTERACTIVE_LEFT_FOCUS, "IMAGE_INTERACTIVE_LEFT_FOCUS"},
-    {IMAGE_INTERACTIVE_RIGHT, "IMAGE_INTERACTIVE_RIGHT"},
-    {IMAGE_INTERACTIVE_RIGHT_LAND, "IMAGE_INTERACTIVE_RIGHT_LAND"},
-    {IMAGE_INTERACTIVE_LEFT_LAND, "IMAGE_INTERACTIVE_LEFT_LAND"},
-    {IMAGE_INTERACTIVE_LEFT_FOCUS_LAND, "IMAGE_INTERACTIVE_LEFT_FOCUS_LAND"},
-    {IMAGE_INTERACTIVE_RIGHT_FOCUS_LAND, "IMAGE_INTERACTIVE_RIGHT_FOCUS_LAND"},
-    {IMAGE_INTERACTIVE_RIGHT_SPARE, "IMAGE_INTERACTIVE_RIGHT_SPARE"},
-    {IMAGE_DATA_WARNING_TITLE_LAND, "IMAGE_DATA_WARNING_TITLE_LAND"},
-    {IMAGE_DATA_WARNING_TITLE_PORT, "IMAGE_DATA_WARNING_TITLE_PORT"},
-    {IMAGE_ACTIVITY_AREA_NO_LOGO_LANDSCAPE, "IMAGE_ACTIVITY_AREA_NO_LOGO_LANDSCAPE"},
-    {IMAGE_ACTIVITY_AREA_NO_LOGO_PORTRAIT, "IMAGE_ACTIVITY_AREA_NO_LOGO_PORTRAIT"},
-    {IMAGE_SETTINGS_TITLE_BAR_LANDSCAPE, "IMAGE_SETTINGS_TITLE_BAR_LANDSCAPE"},
-    {IMAGE_SETTINGS_TITLE_BAR_PORTRAIT, "IMAGE_SETTINGS_TITLE_BAR_PORTRAIT"},
-    {IMAGE_CHECK_BOX_CHECKED, "IMAGE_CHECK_BOX_CHECKED"}, {IMAGE_CHECK_BOX_UNCHECKED, "IMAGE_CHECK_BOX_UNCHECKED"},
-    {IMAGE_ARROW_UP, "IMAGE_ARROW_UP"}, {IMAGE_ARROW_DOWN, "IMAGE_ARROW_DOWN"},
+        NAMED(IMAGE_ICON), NAMED(IMAGE_DIVIDER_DARK_BLUE), NAMED(IMAGE_DIVIDER_LIGHT_BLUE),
+        NAMED(IMAGE_DIVIDER_DARK_GREY), NAMED(IMAGE_DIVIDER_LIGHT_GREY), NAMED(IMAGE_DIVIDER_DARK_PURPLE),
+        NAMED(IMAGE_DIVIDER_LIGHT_PURPLE), NAMED(IMAGE_ICON_FOLDER), NAMED(IMAGE_ICON_CLIP),
+        NAMED(IMAGE_ICON_GENERIC), NAMED(IMAGE_ICON_BACK), NAMED(IMAGE_GUIDE_SLICE), NAMED(IMAGE_GUIDE_SLICE_PREMIUM),
+        NAMED(IMAGE_GUIDE_SLICE_HL), NAMED(IMAGE_GUIDE_SLICE_PREMIUM_HL), NAMED(IMAGE_FRAME_BOTTOM),
+        NAMED(IMAGE_FRAME_BOTTOM_ALPHA), NAMED(IMAGE_FRAME_LEFT), NAMED(IMAGE_FRAME_LEFT_ALPHA),
+        NAMED(IMAGE_FRAME_RIGHT), NAMED(IMAGE_FRAME_RIGHT_ALPHA), NAMED(IMAGE_FRAME_TOP),
+        NAMED(IMAGE_FRAME_TOP_ALPHA), NAMED(IMAGE_PROGRESS_BG), NAMED(IMAGE_PROGRESS_FG), NAMED(IMAGE_CYLON_LEFT),
+        NAMED(IMAGE_CYLON_RIGHT), NAMED(IMAGE_CYLON_BG), NAMED(IMAGE_SPLASH_PORTRAIT), NAMED(IMAGE_SPLASH_LANDSCAPE),
+        NAMED(IMAGE_SPLASH_SQUARE), NAMED(IMAGE_ACTIVITY_LANDSCAPE), NAMED(IMAGE_ACTIVITY_PORTRAIT),
+        NAMED(IMAGE_FRAME_BOTTOM_LAND), NAMED(IMAGE_FRAME_BOTTOM_ALPHA_LAND), NAMED(IMAGE_FRAME_LEFT_LAND),
+        NAMED(IMAGE_FRAME_LEFT_ALPHA_LAND), NAMED(IMAGE_FRAME_RIGHT_LAND), NAMED(IMAGE_FRAME_RIGHT_ALPHA_LAND),
+        NAMED(IMAGE_FRAME_TOP_LAND), NAMED(IMAGE_FRAME_TOP_ALPHA_LAND), NAMED(IMAGE_FRAME_BOTTOM_MINI),
+        NAMED(IMAGE_FRAME_BOTTOM_MINI_ALPHA), NAMED(IMAGE_FRAME_LEFT_MINI), NAMED(IMAGE_FRAME_LEFT_MINI_ALPHA),
+        NAMED(IMAGE_FRAME_RIGHT_MINI), NAMED(IMAGE_FRAME_RIGHT_MINI_ALPHA), NAMED(IMAGE_FRAME_BOTTOM_MINI_LAND),
+        NAMED(IMAGE_FRAME_BOTTOM_MINI_ALPHA_LAND), NAMED(IMAGE_FRAME_LEFT_MINI_LAND),
+        NAMED(IMAGE_FRAME_LEFT_MINI_ALPHA_LAND), NAMED(IMAGE_FRAME_RIGHT_MINI_LAND),
+        NAMED(IMAGE_FRAME_RIGHT_MINI_ALPHA_LAND), NAMED(IMAGE_HELP_TITLE_BAR_PORTRAIT),
+        NAMED(IMAGE_HELP_BUTTON_FOCUS_PORTRAIT), NAMED(IMAGE_HELP_FOOTER_PORTRAIT),
+        NAMED(IMAGE_HELP_TITLE_BAR_LANDSCAPE), NAMED(IMAGE_HELP_BUTTON_FOCUS_LANDSCAPE),
+        NAMED(IMAGE_HELP_FOOTER_LANDSCAPE), NAMED(IMAGE_MAIN_MENU_BACKGROUND_LAND),
+        NAMED(IMAGE_MAIN_MENU_BACKGROUND_PORT), NAMED(IMAGE_MAIN_MENU_BACKGROUND_SQUARE),
+        NAMED(IMAGE_MAIN_MENU_FOCUS_LANDSCAPE), NAMED(IMAGE_MAIN_MENU_FOCUS_PORTRAIT),
+        NAMED(IMAGE_PREMIUM_TITLE_BAR_PORTRAIT), NAMED(IMAGE_PREMIUM_TITLE_BAR_LANDSCAPE),
+        NAMED(IMAGE_SPLASH_SQUARE_320), NAMED(IMAGE_MAIN_MENU_BACKGROUND_SQ_320), NAMED(IMAGE_FRAME_BOTTOM_320),
+        NAMED(IMAGE_FRAME_BOTTOM_ALPHA_320), NAMED(IMAGE_FRAME_LEFT_320), NAMED(IMAGE_FRAME_LEFT_ALPHA_320),
+        NAMED(IMAGE_FRAME_RIGHT_320), NAMED(IMAGE_FRAME_RIGHT_ALPHA_320), NAMED(IMAGE_FRAME_TOP_320),
+        NAMED(IMAGE_FRAME_TOP_ALPHA_320), NAMED(IMAGE_INTERACTIVE_RIGHT_FOCUS), NAMED(IMAGE_INTERACTIVE_LEFT),
+        NAMED(IMAGE_INTERACTIVE_LEFT_FOCUS), NAMED(IMAGE_INTERACTIVE_RIGHT), NAMED(IMAGE_INTERACTIVE_RIGHT_LAND),
+        NAMED(IMAGE_INTERACTIVE_LEFT_LAND), NAMED(IMAGE_INTERACTIVE_LEFT_FOCUS_LAND),
+        NAMED(IMAGE_INTERACTIVE_RIGHT_FOCUS_LAND), NAMED(IMAGE_INTERACTIVE_RIGHT_SPARE),
+        NAMED(IMAGE_DATA_WARNING_TITLE_LAND), NAMED(IMAGE_DATA_WARNING_TITLE_PORT),
+        NAMED(IMAGE_ACTIVITY_AREA_NO_LOGO_LANDSCAPE), NAMED(IMAGE_ACTIVITY_AREA_NO_LOGO_PORTRAIT),
+        NAMED(IMAGE_SETTINGS_TITLE_BAR_LANDSCAPE), NAMED(IMAGE_SETTINGS_TITLE_BAR_PORTRAIT),
+        NAMED(IMAGE_CHECK_BOX_CHECKED), NAMED(IMAGE_CHECK_BOX_UNCHECKED), NAMED(IMAGE_ARROW_UP),
+        NAMED(IMAGE_ARROW_DOWN),
     };
     return names;
 }
+#undef NAMED
 
 std::string imageName(const Image* image)
 {
@@ -115,12 +85,17 @@ std::string imageName(const Image* image)
 std::string kindOf(const Control& control)
 {
     static const std::map<int, std::string> kinds = {
-        {CONTROL_PROGRESS_BAR, "ProgressBar"},         {CONTROL_BUTTON, "Button"},
-        {CONTROL_LIST_BOX, "ListBox"},                 {CONTROL_TEXT_BOX, "TextBox"},
-        {CONTROL_SCROLLABLE, "Scrollable"},            {CONTROL_GUIDE_VIEW, "GuideView"},
-        {CONTROL_SOFTKEY, "Softkey"},                  {CONTROL_PLAYER, "Player"},
-        {CONTROL_CYLON_PROGRESS_BAR, "CylonProgressBar"}, {CONTROL_CHECK_BOX, "CheckBox"},
-        {CONTROL_ACTIVITY_ZONE, "ActivityZone"},     {CONTROL_PROGRESS_BAR, "ProgressBar"},
+        {CONTROL_PROGRESS_BAR, "ProgressBar"},
+        {CONTROL_BUTTON, "Button"},
+        {CONTROL_LIST_BOX, "ListBox"},
+        {CONTROL_TEXT_BOX, "TextBox"},
+        {CONTROL_SCROLLABLE, "Scrollable"},
+        {CONTROL_GUIDE_VIEW, "GuideView"},
+        {CONTROL_SOFTKEY, "Softkey"},
+        {CONTROL_PLAYER, "Player"},
+        {CONTROL_CYLON_PROGRESS_BAR, "CylonProgressBar"},
+        {CONTROL_CHECK_BOX, "CheckBox"},
+        {CONTROL_ACTIVITY_ZONE, "ActivityZone"},
     };
     if (dynamic_cast<const Image*>(&control))
         return "Image";
@@ -149,8 +124,7 @@ std::string fontOf(const Font* font)
     return f.lfFaceName + " " + std::to_string(f.lfHeight) + " " + std::to_string(f.lfWeight >= 700 ? 1 : 0);
 }
 
-template <typename... T>
-std::string joined(const char* separator, const T&... parts)
+template <typename... T> std::string joined(const char* separator, const T&... parts)
 {
     std::ostringstream out;
     const char* between = "";
@@ -158,8 +132,7 @@ std::string joined(const char* separator, const T&... parts)
     return out.str();
 }
 
-template <typename Range>
-std::string list(const Range& values)
+template <typename Range> std::string list(const Range& values)
 {
     std::string out;
     for (const auto& v : values)
@@ -184,12 +157,17 @@ Look lookOf(Control& control)
         look = {{}, fontOf(box->getFont()), rgb(box->getTextColor()), rgb(box->getBkColor()), box->getText()};
     } else if (auto* check = dynamic_cast<CheckBox*>(&control)) {
         look = {{imageName(check->getImage(CHECKBOX_UNCHECKED)), imageName(check->getImage(CHECKBOX_CHECKED))},
-                fontOf(check->getFont()), rgb(check->getColor()), rgb(check->getBkColor()), check->getText()};
+                fontOf(check->getFont()),
+                rgb(check->getColor()),
+                rgb(check->getBkColor()),
+                check->getText()};
     } else if (auto* list = dynamic_cast<ListBox*>(&control)) {
         look = {{imageName(list->getHlImage())},
                 list->getFontName() + " " + std::to_string(list->getFontSize()) + " " +
                     std::to_string(list->getFontFlags() & 1),
-                rgb(list->getTextColor()), "none", "none"};
+                rgb(list->getTextColor()),
+                "none",
+                "none"};
     }
     return look;
 }
@@ -267,7 +245,7 @@ std::string describeGuide(const GuideView& v)
 {
     const TextBox* d = v.getDescriptionBox();
     const auto& f = v.getFrame(); // top, top alpha, bottom, bottom alpha, left, left alpha, right, right alpha
-    std::string frame; // by picture number, in the order the layouts give them
+    std::string frame;            // by picture number, in the order the layouts give them
     for (size_t i : {4, 5, 6, 7, 0, 1, 2, 3})
         frame += (frame.empty() ? "" : ",") +
                  (f[i] && f[i]->getBitmap() ? std::to_string(f[i]->getBitmap()->imageType) : std::string("none"));
@@ -277,8 +255,7 @@ std::string describeGuide(const GuideView& v)
                   "header " + joined(",", v.getHeaderY(), v.getHeaderHeight()),
                   "breadcrumb " + joined(",", v.getBreadcrumbY(), v.getBreadcrumbHeight()),
                   "channel " + std::to_string(v.getChannelWidth()),
-                  "icon " + joined(",", v.getIconWidth(), v.getIconHeight()),
-                  "offsets " + list(v.getIconOffsets()),
+                  "icon " + joined(",", v.getIconWidth(), v.getIconHeight()), "offsets " + list(v.getIconOffsets()),
                   "description " + (d ? joined(",", d->getWidth(), d->getHeight(), d->getRelY() - v.getRelY())
                                       : std::string("none")),
                   "frame " + frame, "left " + list(v.getLeftArrowArea()), "right " + list(v.getRightArrowArea()),
@@ -288,8 +265,10 @@ std::string describeGuide(const GuideView& v)
 std::string eventName(int event)
 {
     static const std::map<int, std::string> names = {
-        {EVENT_SET_SCREEN, "EVENT_SET_SCREEN"}, {EVENT_EXIT, "EVENT_EXIT"},
-        {EVENT_BACK, "EVENT_BACK"},             {EVENT_GUIDE_BACK, "EVENT_GUIDE_BACK"},
+        {EVENT_SET_SCREEN, "EVENT_SET_SCREEN"},
+        {EVENT_EXIT, "EVENT_EXIT"},
+        {EVENT_BACK, "EVENT_BACK"},
+        {EVENT_GUIDE_BACK, "EVENT_GUIDE_BACK"},
         {EVENT_FULLSCREEN, "EVENT_FULLSCREEN"},
     };
     auto found = names.find(event);
@@ -302,13 +281,14 @@ void describeKeys(const Softkey& keys, std::vector<std::string>& out)
     const bool leftMenu = shown == Softkey::templateBothMenus || shown == Softkey::templateRightPlain;
     const bool rightMenu = shown == Softkey::templateBothMenus || shown == Softkey::templateLeftPlain;
     const plat::HWND bar = keys.getMenuBar();
-    out.push_back(joined(" | ", "softkey " + keys.name,
-                         quoted(plat::menuBarButtonText(bar, leftMenu ? Softkey::leftMenuButton : Softkey::leftButton)),
-                         quoted(plat::menuBarButtonText(bar, rightMenu ? Softkey::rightMenuButton : Softkey::rightButton))));
+    out.push_back(
+        joined(" | ", "softkey " + keys.name,
+               quoted(plat::menuBarButtonText(bar, leftMenu ? Softkey::leftMenuButton : Softkey::leftButton)),
+               quoted(plat::menuBarButtonText(bar, rightMenu ? Softkey::rightMenuButton : Softkey::rightButton))));
     auto items = [&](const char* key, const std::vector<std::unique_ptr<MenuItemType>>& made) {
         for (const auto& item : made) {
-            std::string action = item->flags == 0x20001
-                                     ? joined(" ", "posts", eventName(item->event), reinterpret_cast<intptr_t>(item->data))
+            std::string action = item->flags == 0x20001 ? joined(" ", "posts", eventName(item->event),
+                                                                 reinterpret_cast<intptr_t>(item->data))
                                  : item->flags == 0x10001 && item->callback ? std::string("calls back")
                                                                             : "flags " + std::to_string(item->flags);
             out.push_back(joined(" | ", std::string("item ") + key, quoted(item->label), action));
@@ -408,7 +388,9 @@ struct StateCase {
 // The golden lines whose heads (up to the first " | ", or "draws") the section names.
 std::vector<std::string> onlyListed(const std::vector<std::string>& got, const std::vector<std::string>& wanted)
 {
-    auto headOf = [](const std::string& l) { return l.rfind("draws ", 0) == 0 ? std::string("draws") : l.substr(0, l.find(" | ")); };
+    auto headOf = [](const std::string& l) {
+        return l.rfind("draws ", 0) == 0 ? std::string("draws") : l.substr(0, l.find(" | "));
+    };
     std::vector<std::string> heads;
     for (const std::string& w : wanted)
         heads.push_back(headOf(w));
@@ -488,21 +470,24 @@ struct LayoutGoldenBase : ScreenFixture {
         for (Control* c : controls) {
             out.push_back(describe(*c));
             if (auto* box = dynamic_cast<TextBox*>(c))
-                out.push_back(joined(" | ", "text " + box->name,
-                                     "placement " + joined(",", box->getVerticalPlacement(), box->getHorizontalPlacement()),
-                                     box->usesMultipleLines() ? "lines" : "one line"));
+                out.push_back(
+                    joined(" | ", "text " + box->name,
+                           "placement " + joined(",", box->getVerticalPlacement(), box->getHorizontalPlacement()),
+                           box->usesMultipleLines() ? "lines" : "one line"));
             if (auto* scroller = dynamic_cast<Scrollable*>(c))
-                out.push_back(joined(" | ", "scroller " + scroller->name,
-                                     "holds " + (scroller->getControl() ? scroller->getControl()->name : std::string("none")),
-                                     "steps " + joined(",", scroller->getVStep(), scroller->getHStep())));
+                out.push_back(
+                    joined(" | ", "scroller " + scroller->name,
+                           "holds " + (scroller->getControl() ? scroller->getControl()->name : std::string("none")),
+                           "steps " + joined(",", scroller->getVStep(), scroller->getHStep())));
             if (auto* list = dynamic_cast<ListBox*>(c))
                 out.push_back(describeList(*list));
             if (auto* view = dynamic_cast<GuideView*>(c))
                 out.push_back(describeGuide(*view));
             if (auto* zone = dynamic_cast<ActivityZone*>(c))
-                out.push_back(joined(" | ", "zone " + zone->name, "style " + std::to_string(zone->getStyle()),
-                                     "mini " + (zone->getGuideView() ? zone->getGuideView()->name : std::string("none")),
-                                     "timeout " + std::to_string(zone->getMiniguideTimeout())));
+                out.push_back(
+                    joined(" | ", "zone " + zone->name, "style " + std::to_string(zone->getStyle()),
+                           "mini " + (zone->getGuideView() ? zone->getGuideView()->name : std::string("none")),
+                           "timeout " + std::to_string(zone->getMiniguideTimeout())));
         }
         const unsigned before = s->getNextZ();
         EXPECT_GE(layout->render(app->getDrawDC(), 0), 0);
@@ -539,7 +524,8 @@ TEST_P(LayoutGolden, MatchesTheScreensTable)
     expectSection(wanted, size.orientation, false);
 }
 
-INSTANTIATE_TEST_SUITE_P(Screens, LayoutGolden, ::testing::Combine(::testing::ValuesIn(screens), ::testing::ValuesIn(sizes)),
+INSTANTIATE_TEST_SUITE_P(Screens, LayoutGolden,
+                         ::testing::Combine(::testing::ValuesIn(screens), ::testing::ValuesIn(sizes)),
                          [](const ::testing::TestParamInfo<Param>& info) {
                              return std::string(std::get<0>(info.param).file) + "_" + std::get<1>(info.param).label;
                          });
@@ -580,12 +566,18 @@ const GoldenScreen streaming{"StreamingScreen", SCREEN_STREAMING, liveChannel};
 const GoldenScreen asked{"StreamingScreen", SCREEN_STREAMING, soonAsked};
 
 const StateCase states[] = {
-    {purchase, sizes[0], "busy", purchaseUnderWay},     {purchase, sizes[1], "busy", purchaseUnderWay},
-    {purchase, sizes[2], "busy", purchaseUnderWay},     {purchase, sizes[3], "busy", purchaseUnderWay},
-    {unsubscribe, sizes[0], "busy", unsubscribeUnderWay}, {unsubscribe, sizes[1], "busy", unsubscribeUnderWay},
-    {unsubscribe, sizes[2], "busy", unsubscribeUnderWay}, {unsubscribe, sizes[3], "busy", unsubscribeUnderWay},
-    {streaming, sizes[2], "full screen", fullScreen},  {asked, sizes[0], "prompt", prompted},
-    {asked, sizes[2], "prompt", prompted},             {asked, sizes[3], "prompt", prompted},
+    {purchase, sizes[0], "busy", purchaseUnderWay},
+    {purchase, sizes[1], "busy", purchaseUnderWay},
+    {purchase, sizes[2], "busy", purchaseUnderWay},
+    {purchase, sizes[3], "busy", purchaseUnderWay},
+    {unsubscribe, sizes[0], "busy", unsubscribeUnderWay},
+    {unsubscribe, sizes[1], "busy", unsubscribeUnderWay},
+    {unsubscribe, sizes[2], "busy", unsubscribeUnderWay},
+    {unsubscribe, sizes[3], "busy", unsubscribeUnderWay},
+    {streaming, sizes[2], "full screen", fullScreen},
+    {asked, sizes[0], "prompt", prompted},
+    {asked, sizes[2], "prompt", prompted},
+    {asked, sizes[3], "prompt", prompted},
 };
 
 struct LayoutState : LayoutGoldenBase, ::testing::WithParamInterface<StateCase> {};
@@ -602,10 +594,12 @@ TEST_P(LayoutState, MatchesTheScreensTable)
     expectSection(wanted, screen()->getOrientation(), true);
 }
 
-INSTANTIATE_TEST_SUITE_P(Screens, LayoutState, ::testing::ValuesIn(states), [](const ::testing::TestParamInfo<StateCase>& info) {
-    std::string name = std::string(info.param.screen.file) + "_" + info.param.size.label + "_" + info.param.state;
-    std::replace(name.begin(), name.end(), ' ', '_');
-    return name;
-});
+INSTANTIATE_TEST_SUITE_P(Screens, LayoutState, ::testing::ValuesIn(states),
+                         [](const ::testing::TestParamInfo<StateCase>& info) {
+                             std::string name = std::string(info.param.screen.file) + "_" + info.param.size.label +
+                                                "_" + info.param.state;
+                             std::replace(name.begin(), name.end(), ' ', '_');
+                             return name;
+                         });
 
 } // namespace
