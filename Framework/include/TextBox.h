@@ -7,6 +7,7 @@
 #include "TextFont.h"
 #include "VerticalPlacement.h"
 
+#include <array>
 #include <string>
 
 class Image;
@@ -59,11 +60,15 @@ public:
     HorizontalPlacement getHorizontalPlacement() const { return horizontalPlacement; }
     void useEllipsis(bool on) { fEllipsis = on; }
     void setMargins(int left, int right, int top, int bottom);
+    // Left, right, top, bottom.
+    std::array<int, 4> getMargins() const { return {marginLeft, marginRight, marginTop, marginBottom}; }
     // Grow the control's height to its drawn text and draw unclipped (inside a scrolling control).
     void setScrollable(bool on, bool unused);
     bool isScrollable() const { return fScrollable; }
     // Trim word-wrapped text to whole lines, and centre the trimmed area.
     void setAutoAdjust(bool adjust, bool centre);
+    bool getAutoAdjust() const { return fAutoAdjust; }
+    bool getAutoAdjustCentre() const { return fAutoAdjustCenter; }
 
     // Marquee on or off; pace in milliseconds per 100 pixels of width (single line) or per 16
     // pixels of height (word-wrapped). Off stops a running marquee.

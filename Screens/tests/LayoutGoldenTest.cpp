@@ -473,7 +473,8 @@ struct LayoutGoldenBase : ScreenFixture {
                 out.push_back(
                     joined(" | ", "text " + box->name,
                            "placement " + joined(",", box->getVerticalPlacement(), box->getHorizontalPlacement()),
-                           box->usesMultipleLines() ? "lines" : "one line"));
+                           box->usesMultipleLines() ? "lines" : "one line", "margins " + list(box->getMargins()),
+                           "adjust " + joined(",", box->getAutoAdjust(), box->getAutoAdjustCentre())));
             if (auto* scroller = dynamic_cast<Scrollable*>(c))
                 out.push_back(
                     joined(" | ", "scroller " + scroller->name,
