@@ -15,6 +15,7 @@
 #include "PremiumPurchaseUnsubScreen.h"
 #include "Scrollable.h"
 #include "Softkey.h"
+#include "StreamingScreen.h"
 #include "TextBox.h"
 
 #include "plat/MediaPlayer.h"
@@ -547,6 +548,17 @@ void fullScreen(ScreenFixture& f)
     f.settle();
 }
 
+// A clip (the streaming screen's other soft keys).
+long clip()
+{
+    auto* channel = reinterpret_cast<ChannelInfo*>(liveChannel());
+    channel->url = "http://clips/welcome.mp4";
+    channel->fVod = true;
+    return reinterpret_cast<long>(channel);
+}
+
+void asShown(ScreenFixture&) {}
+
 // A live channel whose break-timer question comes after a second.
 long soonAsked()
 {
@@ -559,12 +571,15 @@ long soonAsked()
 void prompted(ScreenFixture& f)
 {
     f.settle(Utils::getBreakTimerWarning());
+    ASSERT_NE(f.screenAs<StreamingScreen>(), nullptr);
+    EXPECT_TRUE(f.screenAs<StreamingScreen>()->isPromptShown());
 }
 
 const GoldenScreen purchase{"PremiumPurchaseScreen", SCREEN_PREMIUM_PURCHASE};
 const GoldenScreen unsubscribe{"PremiumPurchaseUnsubScreen", SCREEN_PREMIUM_PURCHASE_UNSUB};
 const GoldenScreen streaming{"StreamingScreen", SCREEN_STREAMING, liveChannel};
 const GoldenScreen asked{"StreamingScreen", SCREEN_STREAMING, soonAsked};
+const GoldenScreen playingClip{"StreamingScreen", SCREEN_STREAMING, clip};
 
 const StateCase states[] = {
     {purchase, sizes[0], "busy", purchaseUnderWay},
@@ -579,6 +594,9 @@ const StateCase states[] = {
     {asked, sizes[0], "prompt", prompted},
     {asked, sizes[2], "prompt", prompted},
     {asked, sizes[3], "prompt", prompted},
+    {asked, sizes[1], "prompt", prompted},
+    {playingClip, sizes[0], "clip", asShown},
+    {playingClip, sizes[3], "clip", asShown},
 };
 
 struct LayoutState : LayoutGoldenBase, ::testing::WithParamInterface<StateCase> {};
