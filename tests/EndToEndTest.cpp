@@ -304,7 +304,9 @@ void EndToEnd::buyAndWatch(const DisplaySize& size)
     EXPECT_EQ(screenAs<PremiumPurchaseConfirmScreen>()->getConfirmationText(),
               "You have successfully subscribed to Movie Pack.");
     EXPECT_EQ(service->subscriptions(KeloService::getInstance()->getUserId()), std::vector<std::string>{MOVIES});
-    EXPECT_GT(coloursIn(step(size, "bought"), 30, size.height - 30), 2u);
+    // The confirmation has no 240x240 layout: there its soft key alone moves on.
+    const bool square = size.width == 240 && size.height == 240;
+    EXPECT_EQ(coloursIn(step(size, "bought"), 30, size.height - 30) > 2u, !square);
     ASSERT_TRUE(waitReal([] { return !Guide::getLineup(30, 0)->getChannelById(301)->url.empty(); }))
         << "the bought channel's address";
     press(plat::VK_F1); // "Done"

@@ -54,9 +54,19 @@ TEST_P(PremiumSheet, EveryScreenShowsItsContent)
     press(plat::VK_RETURN);
     ASSERT_TRUE(reaches(SCREEN_PREMIUM_PURCHASE_CONFIRM));
     settle();
-    drewItsLayout();
-    EXPECT_EQ(control<TextBox>("text")->getText(), "You have successfully subscribed to Movie Pack.");
-    keepFrame(frame("confirmation"));
+    EXPECT_EQ(confirmation(), "You have successfully subscribed to Movie Pack.");
+    if (GetParam().orientation == ORIENTATION_SQUARE) {
+        // The confirmation has no layout here: the purchase screen's picture stays, and "Done"
+        // still moves on.
+        EXPECT_EQ(layout(), nullptr);
+        keepFrame(frame("confirmation"));
+        press(plat::VK_F1);
+        EXPECT_TRUE(waitFor([this] { return currentType() != SCREEN_PREMIUM_PURCHASE_CONFIRM; }));
+    } else {
+        drewItsLayout();
+        EXPECT_EQ(control<TextBox>("text")->getText(), "You have successfully subscribed to Movie Pack.");
+        keepFrame(frame("confirmation"));
+    }
 
     show(SCREEN_PREMIUM_PURCHASE_UNSUB,
          reinterpret_cast<long>(new SubscriptionItem(MOVIES, "Movie Pack", "Two film channels, day and night.")));

@@ -3,6 +3,8 @@
 #include "plat/Brush.h"
 #include "plat/DeviceContext.h"
 
+#include <optional>
+
 #include <cstdint>
 #include <memory>
 
@@ -12,6 +14,8 @@ public:
     // On: a brush of the colour; off: nothing is filled.
     void set(uint8_t red, uint8_t green, uint8_t blue, bool on);
     bool isOn() const { return on; }
+    // The fill colour while on; none while off.
+    std::optional<plat::Color> color() const;
     // Fills area while on and a brush has been made.
     void fill(plat::DeviceContext& dc, const plat::Rect& area) const;
 

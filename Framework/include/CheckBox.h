@@ -31,6 +31,10 @@ public:
     Image* getImage(CheckBoxState state) const;
     bool setText(const std::string& text);
     std::string getText() const { return text; }
+    // The font set on the box; null while it draws in the shared default font.
+    const Font* getFont() const { return font.isOwned() ? font.get() : nullptr; }
+    plat::Color getColor() const { return textColor; }
+    std::optional<plat::Color> getBkColor() const { return background.color(); }
     bool setFont(const std::string& face, int height, int flags);
     // The label's and the focus rectangle's colour.
     bool setColor(uint8_t red, uint8_t green, uint8_t blue);

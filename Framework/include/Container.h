@@ -2,9 +2,11 @@
 
 #include "Control.h"
 #include "HashTable.h"
+#include "plat/Color.h"
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -40,6 +42,8 @@ public:
     using Control::renderControl;
 
     void setBackgroundColor(uint8_t red, uint8_t green, uint8_t blue);
+    // The colour set by setBackgroundColor; none before.
+    std::optional<plat::Color> getBackgroundColor() const;
 
     // Adds the layout, tells it its container, index and screen, and creates it when it has not
     // been created. False for null, without a screen, or when its create fails (it stays listed).

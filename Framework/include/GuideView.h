@@ -84,6 +84,23 @@ public:
     int getGridX() const { return gridX; }
     int getGridY() const { return gridY; }
     int getGridWidth() const { return gridWidth; }
+    int getHeaderY() const { return headerY; }
+    int getHeaderHeight() const { return headerHeight; }
+    int getBreadcrumbY() const { return breadcrumbY; }
+    int getBreadcrumbHeight() const { return breadcrumbHeight; }
+    int getChannelWidth() const { return channelWidth; }
+    int getIconWidth() const { return iconWidth; }
+    int getIconHeight() const { return iconHeight; }
+    const std::array<int, maxRows>& getIconOffsets() const { return iconOffsets; }
+    // The description box (sized and placed by setDescriptionDimensions); null before create.
+    const TextBox* getDescriptionBox() const { return description; }
+    // The frame pictures: top, top alpha, bottom, bottom alpha, left, left alpha, right, right alpha.
+    const std::array<Image*, 8>& getFrame() const { return frame; }
+    // The tap areas of the arrows as x, y, width, height.
+    std::array<int, 4> getUpArrowArea() const { return areaOf(upArrow); }
+    std::array<int, 4> getDownArrowArea() const { return areaOf(downArrow); }
+    std::array<int, 4> getLeftArrowArea() const { return areaOf(leftArrow); }
+    std::array<int, 4> getRightArrowArea() const { return areaOf(rightArrow); }
     bool isGrid() const { return fGrid; }
     int getTypedNumber() const { return typedNumber; }
     // The selection of the last drawing, checked against the guide: null when it was replaced.
@@ -108,6 +125,7 @@ private:
         bool contains(int px, int py) const { return px >= x && px <= x + width && py >= y && py <= y + height; }
     };
 
+    static std::array<int, 4> areaOf(const Area& a) { return {a.x, a.y, a.width, a.height}; }
     GuideLineup* shownLineup();
     void takePendingJump(GuideLineup* lineup);
     void settleTimeWindow();

@@ -7,8 +7,11 @@
 #include "ListBoxItem.h"
 #include "VerticalPlacement.h"
 
+#include <array>
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 class Font;
@@ -57,6 +60,27 @@ public:
     // Height of the list's font, made first when there is none; 0 without any font.
     int getLineHeight();
     bool setTextColor(uint8_t red, uint8_t green, uint8_t blue);
+    plat::Color getTextColor() const { return textColor; }
+    // The face, height and style flags the rows are drawn in.
+    const std::string& getFontName() const { return fontName; }
+    int getFontSize() const { return fontSize; }
+    int getFontFlags() const { return fontFlags; }
+    plat::Color getHlTextColor() const { return hlTextColor; }
+    VerticalPlacement getVerticalPlacement() const { return verticalPlacement; }
+    HorizontalPlacement getHorizontalPlacement() const { return horizontalPlacement; }
+    // The marquee's pace; 0 while the marquee is off.
+    int getMarqueePace() const { return fMarquee ? marqueePace : 0; }
+    // Left, right, top, bottom.
+    std::array<int, 4> getMargins() const { return {marginLeft, marginRight, marginTop, marginBottom}; }
+    int getVerticalSpace() const { return verticalSpace; }
+    int getVerticalPadding() const { return verticalPadding; }
+    bool getAutoCenter() const { return fAutoCenter; }
+    int getViewableItems() const { return viewableItems; }
+    // The auto-scroll area's top and height; none while auto-scroll is off.
+    std::optional<std::pair<int, int>> getAutoScrollArea() const
+    {
+        return fAutoScroll ? std::optional{std::pair{scrollTop, scrollHeight}} : std::nullopt;
+    }
     bool setHlTextColor(uint8_t red, uint8_t green, uint8_t blue);
     bool setBkColor(uint8_t red, uint8_t green, uint8_t blue, bool on);
     // Background of the whole list; the picture is placed on the list.

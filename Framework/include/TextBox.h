@@ -7,6 +7,7 @@
 #include "TextFont.h"
 #include "VerticalPlacement.h"
 
+#include <array>
 #include <string>
 
 class Image;
@@ -38,6 +39,9 @@ public:
     bool setTextColor(uint8_t red, uint8_t green, uint8_t blue);
     bool setTextColor(plat::Color color);
     plat::Color getTextColor() const { return textColor; }
+    // The font set on the box; null while it draws in the shared default font.
+    const Font* getFont() const { return font.isOwned() ? font.get() : nullptr; }
+    std::optional<plat::Color> getBkColor() const { return background.color(); }
     // On: a solid background of that colour; off: no solid background (the colour is kept).
     bool setBkColor(uint8_t red, uint8_t green, uint8_t blue, bool on);
     // A background picture, placed at the control and added to its container (which owns it);
@@ -51,12 +55,20 @@ public:
 
     bool setPlacement(VerticalPlacement vertical, HorizontalPlacement horizontal);
     void useMultipleLines(bool on) { fSingleLine = !on; }
+    bool usesMultipleLines() const { return !fSingleLine; }
+    VerticalPlacement getVerticalPlacement() const { return verticalPlacement; }
+    HorizontalPlacement getHorizontalPlacement() const { return horizontalPlacement; }
     void useEllipsis(bool on) { fEllipsis = on; }
     void setMargins(int left, int right, int top, int bottom);
+    // Left, right, top, bottom.
+    std::array<int, 4> getMargins() const { return {marginLeft, marginRight, marginTop, marginBottom}; }
     // Grow the control's height to its drawn text and draw unclipped (inside a scrolling control).
     void setScrollable(bool on, bool unused);
+    bool isScrollable() const { return fScrollable; }
     // Trim word-wrapped text to whole lines, and centre the trimmed area.
     void setAutoAdjust(bool adjust, bool centre);
+    bool getAutoAdjust() const { return fAutoAdjust; }
+    bool getAutoAdjustCentre() const { return fAutoAdjustCenter; }
 
     // Marquee on or off; pace in milliseconds per 100 pixels of width (single line) or per 16
     // pixels of height (word-wrapped). Off stops a running marquee.

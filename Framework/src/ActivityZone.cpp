@@ -12,7 +12,6 @@
 #include "plat/Messages.h"
 #include "plat/Window.h"
 
-#include <algorithm>
 #include <string>
 
 ActivityZone* ActivityZone::current = nullptr;
@@ -66,11 +65,9 @@ bool ActivityZone::create()
     createWnd();
     hide(false);
     markCurrent();
-    // The message reaches down to the zone's foot: 50 pixels hold two lines of its font, and the
-    // still-watching question takes three.
+    // The message box keeps its size whatever the text: a longer text is cut as the box cuts it.
     zoneTextBox = dynamic_cast<TextBox*>(Control::createControl(CONTROL_TEXT_BOX, childName("ActivityZoneTextBox"), 10,
-                                                                30, width - 10, std::max(50, height - 30), parent,
-                                                                nullptr, -1));
+                                                                30, width - 10, 50, parent, nullptr, -1));
     if (!zoneTextBox)
         return false;
     zoneTextBox->setFont("Verdana", 15, 0);

@@ -103,6 +103,13 @@ void Container::setBackgroundColor(uint8_t red, uint8_t green, uint8_t blue)
     hBackgroundBrush = std::make_unique<plat::Brush>(plat::rgb(red, green, blue));
 }
 
+std::optional<plat::Color> Container::getBackgroundColor() const
+{
+    if (!hBackgroundBrush)
+        return std::nullopt;
+    return hBackgroundBrush->color();
+}
+
 bool Container::addLayout(Layout* layout)
 {
     if (!layout)

@@ -162,7 +162,13 @@ TEST_F(ActivityZoneTest, TakesThePicturesAndBoxesOfItsContainersWidth)
         EXPECT_EQ(zone->getDescriptionText()->getWidth(), c.descriptionWidth);
         EXPECT_EQ(zone->getDescriptionText()->getRelX(), 60);
         EXPECT_EQ(zone->getProgressBar()->getRelY(), zone->getHeight() - zone->getProgressBar()->getHeight());
-        EXPECT_EQ(zone->getZoneTextBox()->getWidth(), zone->getWidth() - 10);
+        // The message box: at (10, 30), ten short of the zone's width and 50 high, whatever the
+        // zone's height.
+        const TextBox* message = zone->getZoneTextBox();
+        EXPECT_EQ(message->getRelX(), 10);
+        EXPECT_EQ(message->getRelY(), 30);
+        EXPECT_EQ(message->getWidth(), zone->getWidth() - 10);
+        EXPECT_EQ(message->getHeight(), 50);
         for (const char* child : {"ActivityZoneBg L", "ActivityZoneBgNoLogo L", "description L", "num L",
                                   "progress bar L", "ActivityZoneTextBox L"})
             EXPECT_NE(screen->getControl(child), nullptr) << child;

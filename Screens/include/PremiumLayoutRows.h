@@ -11,7 +11,7 @@ class PremiumLayoutRows {
 public:
     using Names = std::array<const char*, 4>;
 
-    // Every premium layout's area: 240 x 268, 240 x 188, 320 x 188 and 320 x 248.
+    // Every premium layout's area: 240 x 268, 240 x 188 (none without square), 320 x 188 and 320 x 248.
     static std::array<plat::Size, layoutSizes> areas(bool square = true);
 
     static LayoutRow titleBar(const Names& names);

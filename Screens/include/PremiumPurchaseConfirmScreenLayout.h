@@ -17,8 +17,7 @@ public:
     // The screen's confirmation text into the text box, then the table's drawing.
     int render(plat::DeviceContext* hdc, unsigned long mask) override;
 
-    // The table of every size; 240x240 is the 320x240 layout fitted into 240 x 188, as for the
-    // other premium screens, so that the outcome of a purchase shows there too.
+    // The table of the three sizes the screen has; there is no 240x240 layout.
     static const LayoutTable& table();
 
     Image* titleBar = nullptr; // all in the screen's name table
@@ -30,11 +29,6 @@ public:
 class PremiumPurchaseConfirmScreen240x320Layout final : public PremiumPurchaseConfirmScreenLayout {
 public:
     PremiumPurchaseConfirmScreen240x320Layout() : PremiumPurchaseConfirmScreenLayout(ORIENTATION_PORTRAIT) {}
-};
-
-class PremiumPurchaseConfirmScreen240x240Layout final : public PremiumPurchaseConfirmScreenLayout {
-public:
-    PremiumPurchaseConfirmScreen240x240Layout() : PremiumPurchaseConfirmScreenLayout(ORIENTATION_SQUARE) {}
 };
 
 class PremiumPurchaseConfirmScreen320x240Layout final : public PremiumPurchaseConfirmScreenLayout {

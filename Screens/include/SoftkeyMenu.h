@@ -27,8 +27,9 @@ struct SoftkeyMenu {
     const char* left = "";
     const char* right = "";
     std::vector<SoftkeyItem> items;
+    const char* name = "softkey";      // the soft key control's name in the screen
 
-    // Makes the screen's soft key control "softkey" (no area, with a SoftkeyHandler), empties
+    // Makes the screen's soft key control under its name (no area, with a SoftkeyHandler), empties
     // its menus, adds the items and shows the labels; the screen keeps it in its softkey. Null
     // when the control cannot be made.
     Softkey* makeFor(Screen& screen) const;

@@ -20,7 +20,7 @@ const SoftkeyMenu& menu()
                                 {"Settings", SoftkeyItem::posts, 1, EVENT_SET_SCREEN, SCREEN_SETTINGS},
                                 {"Help", SoftkeyItem::posts, 1, EVENT_SET_SCREEN, SCREEN_HELP},
                                 {"Exit", SoftkeyItem::posts, 1, EVENT_EXIT},
-                                {"Back", SoftkeyItem::posts, 0, EVENT_BACK}}};
+                                {"Back", SoftkeyItem::posts, 0, EVENT_BACK}}, "PremiumPurchaseSoftkey"};
     return m;
 }
 

@@ -99,12 +99,10 @@ LayoutTable makeTable()
     };
     t.draws = {{"title"},
                {"footer"},
-               // At 240x240 the status text takes three lines of the narrower width, the list (two rows) below it.
-        {.key = "status", .when = underWay},
+               {.key = "status", .when = underWay},
                {.key = "progress", .positioned = true, .when = underWay},
                {.key = "list", .when = listShown},
-               // At 240x240 the status text takes three lines of the narrower width, the list (two rows) below it.
-        {.key = "status", .when = [](const LayoutEngine& l) { return !underWay(l); }}};
+               {.key = "status", .when = [](const LayoutEngine& l) { return !underWay(l); }}};
     return t;
 }
 

@@ -9,8 +9,10 @@ namespace {
 
 const SoftkeyMenu& menu()
 {
-    static const SoftkeyMenu m{
-        "Done", "", {{"Done", SoftkeyItem::callsBack, 0, EVENT_NONE, 0, PremiumPurchaseConfirmScreen::onDone}}};
+    static const SoftkeyMenu m{"Done",
+                               "",
+                               {{"Done", SoftkeyItem::callsBack, 0, EVENT_NONE, 0, PremiumPurchaseConfirmScreen::onDone}},
+                               "PremiumPurchaseConfirmSoftkey"};
     return m;
 }
 
@@ -90,6 +92,6 @@ void PremiumPurchaseConfirmScreen::onDone(void* screen)
 
 Layout* PremiumPurchaseConfirmScreen::createLayout(OrientationType orientation)
 {
-    return makeLayoutFor<PremiumPurchaseConfirmScreen240x320Layout, PremiumPurchaseConfirmScreen240x240Layout,
+    return makeLayoutFor<PremiumPurchaseConfirmScreen240x320Layout, void,
                          PremiumPurchaseConfirmScreen320x240Layout, PremiumPurchaseConfirmScreen320x320Layout>(orientation);
 }

@@ -13,13 +13,13 @@ LayoutTable makeTable()
     using Rows = PremiumLayoutRows;
     LayoutTable t;
     t.screen = "PremiumPurchaseConfirmScreen";
-    t.area = Rows::areas();
+    t.area = Rows::areas(false);
     t.background = LayoutRgb{0, 0, 0};
     t.rows = {
-        Rows::titleBar({"PPC Titlebar P", "PPC Titlebar S", "PPC Titlebar L", "PPC Titlebar BS"}),
-        Rows::footer({"PPC Footer P", "PPC Footer S", "PPC Footer L", "PPC Footer BS"}),
-        Rows::text("text", {"Confirmation Text P", "Confirmation Text S", "Confirmation Text L", "Confirmation Text BS"}, ""),
-        Rows::scroller("scroller", {"Scrollable P", "Scrollable S", "Scrollable L", "Scrollable BS"}, "text"),
+        Rows::titleBar({"PPC Titlebar P", nullptr, "PPC Titlebar L", "PPC Titlebar BS"}),
+        Rows::footer({"PPC Footer P", nullptr, "PPC Footer L", "PPC Footer BS"}),
+        Rows::text("text", {"Confirmation Text P", nullptr, "Confirmation Text L", "Confirmation Text BS"}, ""),
+        Rows::scroller("scroller", {"Scrollable P", nullptr, "Scrollable L", "Scrollable BS"}, "text"),
     };
     t.draws = {{"title"}, {"text"}, {"scroller"}, {"footer"}};
     return t;

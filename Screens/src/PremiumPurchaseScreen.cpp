@@ -18,7 +18,7 @@ namespace {
 
 const SoftkeyMenu& menu()
 {
-    static const SoftkeyMenu m{"Back", "", {{"Back", SoftkeyItem::posts, 0, EVENT_BACK}}};
+    static const SoftkeyMenu m{"Back", "", {{"Back", SoftkeyItem::posts, 0, EVENT_BACK}}, "PremiumPurchaseSoftkey"};
     return m;
 }
 

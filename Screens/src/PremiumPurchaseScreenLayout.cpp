@@ -90,9 +90,8 @@ LayoutTable makeTable()
          .setup = subscribeFocusSetup},
         {.key = "previewText",
          .type = CONTROL_TEXT_BOX,
-         // 70 wide rather than 50, centred on the button as before: "Preview" in bold needs it.
-         .at = Rows::places({"Preview Text P", 25, 215, 70, 20}, {"Preview Text S", 25, 140, 70, 20},
-                            {"Preview Text L", 40, 140, 70, 20}, {"Preview Text BS", 40, 190, 70, 20}),
+         .at = Rows::places({"Preview Text P", 35, 215, 50, 20}, {"Preview Text S", 35, 140, 50, 20},
+                            {"Preview Text L", 50, 140, 50, 20}, {"Preview Text BS", 50, 190, 50, 20}),
          .style = Rows::labelStyle("Preview")},
         {.key = "subscribeText",
          .type = CONTROL_TEXT_BOX,

@@ -7,7 +7,7 @@
 Softkey* SoftkeyMenu::makeFor(Screen& screen) const
 {
     auto* made = static_cast<Softkey*>(
-        Control::createControl(CONTROL_SOFTKEY, "softkey", 0, 0, 0, 0, &screen, new SoftkeyHandler(), -1));
+        Control::createControl(CONTROL_SOFTKEY, name, 0, 0, 0, 0, &screen, new SoftkeyHandler(), -1));
     if (!made)
         return nullptr;
     screen.softkey = made;
