@@ -79,7 +79,7 @@ struct AppFixture : ::testing::Test {
     void TearDown() override { stop(); }
 
     void start(int displayWidth, int displayHeight, const std::string& fullScreenByDefault = "",
-               const std::function<void()>& beforeStartUp = {})
+               const std::function<void()>& beforeStartUp = {}, bool startsUp = true)
     {
         plat::resetWindowing();
         plat::useClock(&clock);
@@ -116,7 +116,7 @@ struct AppFixture : ::testing::Test {
             presetSetting("FullScreenModeByDefault", fullScreenByDefault);
         if (beforeStartUp)
             beforeStartUp();
-        ASSERT_TRUE(app->startUp());
+        ASSERT_EQ(app->startUp(), startsUp);
         seen.clear();
     }
     void stop()
