@@ -39,6 +39,8 @@ struct Journal {
     void clear() { *this = Journal{}; }
 };
 inline Journal journal;
+// Run as each probe screen is deleted, when set.
+inline std::function<void()> onScreenDeleted;
 
 // A layout that draws nothing and answers with the render result set for its screen.
 class ProbeLayout : public Layout {
@@ -57,6 +59,11 @@ template <ScreenType Type>
 class ProbeScreen : public Screen {
 public:
     ProbeScreen() : Screen("ProbeScreen" + std::to_string(Type)) {}
+    ~ProbeScreen() override
+    {
+        if (onScreenDeleted)
+            onScreenDeleted();
+    }
     void screenSwitch(bool entering, long data) override
     {
         journal.lines.push_back(std::to_string(Type) + (entering ? " in " : " out ") + std::to_string(data));

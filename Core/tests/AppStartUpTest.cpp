@@ -1,6 +1,9 @@
 // The order in which the application core brings its managers up, seen through a step that fails,
-// and the start-up record it leaves in the client log.
+// the start-up record it leaves in the client log, and what is still up when shut-down deletes
+// the screens.
 #include "AppFixture.h"
+
+#include "../../Framework/tests/GuideTestSupport.h"
 
 #include "Callback.h"
 #include "Guide.h"
@@ -111,4 +114,66 @@ TEST_F(AppFixture, StartUpLogsTheIdsOfTheRun)
                                  ",msoId=,lineupId=,releaseId=winmo-zv1.5-00511,device=" + Utils::getDeviceName() +
                                  ",firstTime=" + PropertyManager::getProperty("FTR"));
     EXPECT_FALSE(PropertyManager::getProperty("VUID").empty());
+}
+
+// Shut-down writes the guide cache and then deletes the screens while every manager is still up;
+// at its end none is.
+TEST_F(AppFixture, ShutDownDeletesTheScreensBeforeItEndsAnyManager)
+{
+    post(EVENT_SET_SCREEN, SCREEN_MAIN_MENU, 0);
+    guide_testing::deliverLineup(0, -1, {{101, "Zorvetta News", 11}});
+    const std::vector<Step> steps = startUpSteps();
+    std::vector<std::string> downAtDeletion;
+    bool cacheWritten = false;
+    app_testing::onScreenDeleted = [&] {
+        cacheWritten = !Guide::isCacheDirty();
+        for (const Step& step : steps)
+            if (!step.ran())
+                downAtDeletion.push_back(step.name);
+    };
+    app->shutDown();
+    app_testing::onScreenDeleted = nullptr;
+    EXPECT_TRUE(cacheWritten);
+    EXPECT_EQ(downAtDeletion, std::vector<std::string>{});
+    std::vector<std::string> stillUp;
+    for (const Step& step : steps)
+        if (step.ran())
+            stillUp.push_back(step.name);
+    EXPECT_EQ(stillUp, std::vector<std::string>{});
+    app.reset();
+}
+
+// The display is turned at start when the setting asks for it on a portrait display, and the phone
+// or the data connection (either one) started.
+TEST_F(AppFixture, TheStartUpRotationNeedsTheSettingAPortraitDisplayAndThePhoneOrTheConnection)
+{
+    struct Case {
+        const char* setting;
+        int width, height;
+        bool phoneFails, connectionFails;
+        bool rotated;
+    };
+    const Case cases[] = {
+        {"1", 240, 320, false, false, true},  {"1", 240, 320, true, false, true},
+        {"1", 240, 320, false, true, true},   {"1", 240, 320, true, true, false},
+        {"2", 240, 320, false, false, true},  {"0", 240, 320, false, false, false},
+        {"", 240, 320, false, false, false},  {"1", 240, 240, false, false, false},
+        {"1", 320, 320, false, false, false}, {"1", 320, 240, false, false, false},
+    };
+    plat::MessageBoxRecorder boxes;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("setting '") + c.setting + "' " + std::to_string(c.width) + "x" +
+                     std::to_string(c.height) + (c.phoneFails ? " no phone" : "") +
+                     (c.connectionFails ? " no connection" : ""));
+        stop();
+        start(c.width, c.height, "", [&] {
+            presetSetting("FullScreenModeByDefault", c.setting);
+            plat::SimulatedDevice::setFailure(plat::DeviceStep::LineInitialize, c.phoneFails);
+            plat::SimulatedDevice::setFailure(plat::DeviceStep::Connect, c.connectionFails);
+        });
+        EXPECT_EQ(app->wasRotatedAtStart(), c.rotated);
+        EXPECT_EQ(plat::Display::width(), c.rotated ? 320 : c.width);
+        plat::SimulatedDevice::setFailure(plat::DeviceStep::LineInitialize, false);
+        plat::SimulatedDevice::setFailure(plat::DeviceStep::Connect, false);
+    }
 }
