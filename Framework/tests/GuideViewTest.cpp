@@ -2,10 +2,16 @@
 #include "GuideTestSupport.h"
 #include "WidgetTestSupport.h"
 
+#include "Events.h"
 #include "GuideView.h"
+#include "LogInfo.h"
+#include "Logging.h"
 #include "ScreenType.h"
 #include "TextBox.h"
+#include "plat/MessageLoop.h"
+#include "plat/Window.h"
 
+#include <array>
 #include <map>
 #include <memory>
 
@@ -570,4 +576,89 @@ TEST_F(GuideViewTest, RightWithoutAKnownCellEndDoesNotScroll)
     EXPECT_EQ(Guide::getSelectedTime(), start);
     ASSERT_GE(drawn(), 0);
     EXPECT_EQ(view->getViewStart(), start);
+}
+
+namespace {
+
+// What reaches the main window: (message, wParam, lParam).
+using Posted = std::vector<std::array<long long, 3>>;
+
+Posted& posted()
+{
+    static Posted all;
+    return all;
+}
+
+plat::LRESULT recordingProcedure(plat::HWND w, unsigned message, plat::WPARAM wParam, plat::LPARAM lParam)
+{
+    if (message >= EVENT_FIRST && message < EVENT_NONE)
+        posted().push_back({message, static_cast<long long>(wParam), static_cast<long long>(lParam)});
+    return plat::defWindowProc(w, message, wParam, lParam);
+}
+
+// The "screen.show" records of the client log.
+std::vector<std::string> shownScreens()
+{
+    std::vector<std::string> values;
+    for (int i = 0; i < Logging::getLogCount(); ++i)
+        if (Logging::getLogInfo(i)->name == "screen.show")
+            values.push_back(Logging::getLogInfo(i)->value);
+    return values;
+}
+
+} // namespace
+
+// Choosing a channel reports it, tells a playing stream that the channel changes, makes it the
+// playing channel and shows it: by drawing again on the streaming screen, else by going there.
+TEST_F(GuideViewTest, ChoosingAChannelReportsItAndChangesThePlayingChannel)
+{
+    struct Case {
+        const char* name;
+        int playing; // the entry playing, or -1 for none
+        ScreenType screen;
+        Posted events;
+    };
+    const Case cases[] = {
+        {"from the streaming screen, another channel playing", 100, SCREEN_STREAMING,
+         {{EVENT_CHANNEL_CHANGED, 3, 101}, {EVENT_RENDER, 0, 0}}},
+        {"from the guide, another channel playing", 100, SCREEN_GUIDE,
+         {{EVENT_CHANNEL_CHANGED, 3, 101}, {EVENT_SET_SCREEN, SCREEN_STREAMING, 0}}},
+        {"from the guide, nothing playing", -1, SCREEN_GUIDE, {{EVENT_SET_SCREEN, SCREEN_STREAMING, 0}}},
+        {"the same channel playing", 101, SCREEN_STREAMING, {{EVENT_RENDER, 0, 0}}},
+    };
+    plat::WindowClass windowClass;
+    windowClass.name = "GuideViewEvents";
+    windowClass.procedure = recordingProcedure;
+    (void)plat::registerClass(windowClass);
+    plat::HWND window = plat::createWindow(0, "GuideViewEvents", "", 0, 0, 0, 10, 10, nullptr, nullptr);
+    ASSERT_NE(window, nullptr);
+    Events::setWindow(window);
+    ASSERT_TRUE(Logging::init());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        show(3, numbered(2));
+        deliverDetail(3, 100, {{"First", start, 3600}}, "rtsp://one");
+        deliverDetail(3, 101, {{"Second", start, 3600}}, "rtsp://two");
+        Guide::setCurrentChannel(Guide::getLineup(3, -1)->getChannelById(c.playing < 0 ? 100 : c.playing), false);
+        if (c.playing < 0)
+            Guide::getCurrentChannel(false)->url.clear();
+        Utils::setCurrentScreen(c.screen);
+        position() = {1, 0};
+        ASSERT_GE(drawn(), 0);
+        plat::pumpUntilIdle();
+        posted().clear();
+        while (std::unique_ptr<LogInfo>(Logging::popLogInfo())) {
+        }
+        Events::setRendering(false); // as the application does after each drawing
+        EXPECT_TRUE(view->select());
+        plat::pumpUntilIdle();
+        EXPECT_EQ(posted(), c.events);
+        EXPECT_EQ(shownScreens(), std::vector<std::string>{"name=Channel 1, description=rtsp://two"});
+        EXPECT_EQ(Guide::getCurrentChannel(false)->channelId, 101);
+        EXPECT_FALSE(Guide::isNavigating());
+    }
+    Logging::cleanup();
+    Events::setRendering(false);
+    Events::setWindow(nullptr);
+    plat::destroyWindow(window);
 }
