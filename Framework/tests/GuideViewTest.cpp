@@ -486,6 +486,15 @@ TEST_F(GuideViewTest, DividersFollowTheCellKind)
         for (const auto& cell : row(1))
             kinds.push_back(cell.type);
         EXPECT_EQ(kinds, c.cells);
+        // Each cell is drawn with the picture of its kind and width.
+        for (const auto& cell : row(1)) {
+            const Image* picture = ImageManager::getGuideCell(cell.width, cell.type);
+            ASSERT_NE(picture, nullptr);
+            const bool drawn = std::any_of(view->getDrawing().begin(), view->getDrawing().end(), [&](const auto& d) {
+                return d.bitmap == picture->getBitmap() && d.x == cell.x && d.y == 127;
+            });
+            EXPECT_TRUE(drawn) << "the cell at " << cell.x;
+        }
         std::map<int, int> dividers;
         for (const auto& d : view->getDrawing()) {
             const int t = d.what == "picture" && d.y == 127 ? skinTypeOf(d.bitmap) : -1;
