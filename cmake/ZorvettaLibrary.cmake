@@ -37,8 +37,8 @@ function(zorvetta_tests target dir)
     PROPERTIES ENVIRONMENT "ZORVETTA_TEST=1")
 endfunction()
 
-# zorvetta_leak_suppressions(TARGET): in a sanitizer build, the leak checker of the program skips
-# what the media libraries keep for the whole process.
+# zorvetta_leak_suppressions(TARGET): in a sanitizer build, the leak checker of the program (an
+# executable) skips what the shared libraries allocate while they load, and nothing else.
 function(zorvetta_leak_suppressions target)
   if(ZORVETTA_SANITIZE)
     target_sources(${target} PRIVATE ${PROJECT_SOURCE_DIR}/cmake/LeakSuppressions.cpp)

@@ -3,6 +3,7 @@
 
 #include "ChannelOffer.h"
 #include "Guide.h"
+#include "GlobalEventRegistry.h"
 #include "GuideCacheFile.h"
 #include "IconManager.h"
 #include "ImageManager.h"
@@ -29,6 +30,16 @@ size_t requestsOf(const kelosvc::Service& service, const std::string& element)
         n += static_cast<size_t>(std::count(r.elements.begin(), r.elements.end(), element));
     return n;
 }
+
+// Counts the events of one kind that the global registry hands round.
+struct EventCounter : Control {
+    int seen = 0;
+    bool handleEvent(Event*) override
+    {
+        ++seen;
+        return false;
+    }
+};
 
 bool idle = true;
 bool idleProbe() { return idle; }
@@ -396,4 +407,46 @@ TEST_F(InteractionService, ARefusedQueueOperationEndsTheRequestsOfTheRun)
     client()->initNetwork(service->hostAndPort());
     EXPECT_FALSE(manager->requestInteractions(101));
     EXPECT_EQ(InteractionManager::getScheduledEvent(101), nullptr);
+}
+
+// The schedule is asked for the channel from now for 900 s; its arrival is announced.
+TEST_F(InteractionService, TheScheduleIsAskedFromNowFor900SecondsAndItsArrivalIsAnnounced)
+{
+    EventCounter updates;
+    ASSERT_TRUE(GlobalEventRegistry::registerEvent(EVENT_INTERACTIONS_UPDATED, &updates, false));
+    const int asked = epochNow();
+    EXPECT_EQ(InteractionManager::getScheduledEvent(101), nullptr);
+    EXPECT_EQ(updates.seen, 0);
+    ASSERT_TRUE(settle());
+    const auto received = service->received();
+    const auto batch = std::find_if(received.begin(), received.end(), [](const kelosvc::Received& r) {
+        return std::count(r.elements.begin(), r.elements.end(), "interactionScheduleRequest") > 0;
+    });
+    ASSERT_NE(batch, received.end());
+    const std::string attributes[] = {"channelIds=\"101\"", "startTime=\"" + std::to_string(asked) + "\"",
+                                      "duration=\"900\""};
+    for (const std::string& attribute : attributes)
+        EXPECT_NE(batch->body.find(attribute), std::string::npos) << attribute << " in " << batch->body;
+    EXPECT_EQ(updates.seen, 1);
+    GlobalEventRegistry::unregisterEvents(&updates);
+}
+
+// A failed schedule request is not tried again in the run, and announces nothing.
+TEST_F(InteractionService, AFailedScheduleRequestEndsTheRequestsOfTheRun)
+{
+    EventCounter updates;
+    ASSERT_TRUE(GlobalEventRegistry::registerEvent(EVENT_INTERACTIONS_UPDATED, &updates, false));
+    fault("exception interactionScheduleRequest 500 No schedule");
+    EXPECT_EQ(InteractionManager::getScheduledEvent(101), nullptr);
+    ASSERT_TRUE(settle());
+    InteractionManager* manager = InteractionManager::getInstance();
+    EXPECT_TRUE(manager->isRequestPending());
+    EXPECT_EQ(manager->findChannelEvents(101), nullptr);
+    clock.advance(3'600'000);
+    EXPECT_EQ(InteractionManager::getScheduledEvent(101), nullptr);
+    EXPECT_FALSE(manager->requestInteractions(102));
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(requestsOf(*service, "interactionScheduleRequest"), 1u);
+    EXPECT_EQ(updates.seen, 0);
+    GlobalEventRegistry::unregisterEvents(&updates);
 }

@@ -14,6 +14,8 @@
 #include "TextBox.h"
 
 #include "plat/Color.h"
+#include "plat/Presentation.h"
+#include "plat/Window.h"
 
 namespace {
 
@@ -145,6 +147,42 @@ TEST_F(PremiumScreens, WithAPreviewLeftChoosesPreviewWhichPlaysTheClip)
     press(plat::VK_LEFT);
     press(plat::VK_RETURN);
     ASSERT_TRUE(reaches(SCREEN_STREAMING));
+}
+
+// The Preview label is drawn grey while there is no preview and white once there is one: where
+// the two frames differ inside the label, the first shows grey text and the second white.
+TEST_F(PremiumScreens, ThePreviewLabelIsDrawnGreyWithoutAPreviewAndWhiteWithOne)
+{
+    auto frameOfTheOffer = [this](bool preview) {
+        show(SCREEN_PREMIUM_PURCHASE);
+        auto* purchase = screenAs<PremiumPurchaseScreen>();
+        EXPECT_TRUE(purchase && purchase->hasPreview() == preview);
+        return plat::composeFrame();
+    };
+    const plat::Surface grey = frameOfTheOffer(false);
+    buy();
+    ASSERT_TRUE(waitFor([] {
+        (void)Guide::getLineup(30, 0);
+        const ChannelInfo* preview = Guide::findPreviewChannel(301);
+        return preview && !preview->url.empty();
+    }));
+    const plat::Surface white = frameOfTheOffer(true);
+    const auto* label = control<TextBox>("previewText");
+    ASSERT_NE(label, nullptr);
+    const plat::WindowRect origin = plat::windowRect(window);
+    int inked = 0;
+    for (int y = label->getY(); y < label->getY() + label->getHeight(); ++y)
+        for (int x = label->getX(); x < label->getX() + label->getWidth(); ++x) {
+            const plat::Color before = plat::colorOf(grey.row(origin.top + y)[origin.left + x]);
+            const plat::Color after = plat::colorOf(white.row(origin.top + y)[origin.left + x]);
+            if (before != plat::rgb(128, 128, 128))
+                continue;
+            // Full ink there: white, give or take the rounding of the text's edge.
+            for (int shift : {0, 8, 16})
+                EXPECT_GE((after >> shift) & 0xFF, 253u) << x << "," << y;
+            ++inked;
+        }
+    EXPECT_GT(inked, 0) << "the label's text is drawn in grey";
 }
 
 TEST_F(PremiumScreens, TwoPackagesOfOneNameCancelTheOneChosen)

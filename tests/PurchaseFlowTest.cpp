@@ -91,11 +91,14 @@ TEST_F(PurchaseFlow, ThePurchaseScreenShowsEachRefusalOfTheService)
               "us at 1-800-555-0142 to have the problem corrected."},
         {702, "702 Purchase Declined: This phone number is not authorized for premium service purchases. Log into "
               "www.pellix.example and select My Personal Information and Authorize Content Catalog Purchases."},
-        {703, PurchaseErrorText::forSubscribe(703)},
+        {703, "703 Purchase Declined: We are sorry, but your Quorin Service is currently disabled. If you are the "
+              "person responsible for paying this account, please pay your current invoice. Or, you can call us at "
+              "1-800-555-0142 to have the problem corrected."},
         {704, "704 Unable to process request: Application error. We regret this inconvenience. Please try again "
               "later."},
-        {705, PurchaseErrorText::forSubscribe(705)},
-        {700, PurchaseErrorText::SUBSCRIBE_GENERAL},
+        {705, "705 Unable to process request: This product version is not available for purchase on this device."},
+        {700, "Sorry! Your subscription request cannot be completed at this moment. Please try again at a later "
+              "time."},
     };
     for (const Refusal& r : refusals) {
         SCOPED_TRACE(r.code);
@@ -104,7 +107,6 @@ TEST_F(PurchaseFlow, ThePurchaseScreenShowsEachRefusalOfTheService)
         if (r.code == 703)
             keepFrame("purchase-flow-refused-703");
     }
-    EXPECT_NE(PurchaseErrorText::forSubscribe(703).find("Quorin Service"), std::string::npos);
     EXPECT_TRUE(service->subscriptions(userId).empty());
     EXPECT_TRUE(loggedPurchase("subscribe.exception", ",response='Exception',excep=,try=0"));
 }
@@ -116,7 +118,8 @@ TEST_F(PurchaseFlow, TheUnsubscribeScreenShowsEachRefusalOfTheService)
         {800, "800 License is inactive"},
         {802, "802 License does not exist"},
         {803, "803 Unable to process request"},
-        {801, PurchaseErrorText::UNSUBSCRIBE_GENERAL},
+        {801, "Sorry! Your unsubscription request cannot be completed at this moment. Please try again at a later "
+              "time."},
     };
     for (const Refusal& r : refusals) {
         SCOPED_TRACE(r.code);
@@ -128,6 +131,28 @@ TEST_F(PurchaseFlow, TheUnsubscribeScreenShowsEachRefusalOfTheService)
     }
     EXPECT_EQ(service->subscriptions(userId), std::vector<std::string>{MOVIES}) << "nothing was cancelled";
     EXPECT_TRUE(loggedPurchase("unsubscribe.exception", ",response='exception',excep=,try=0"));
+}
+
+// "Done" after a refusal leads to the main menu, not back to the screen that made the request.
+TEST_F(PurchaseFlow, DoneAfterARefusalLeadsToTheMainMenu)
+{
+    auto lastTwo = [this] {
+        const auto& entries = app->getHistory()->entries();
+        return std::vector<ScreenType>(entries.end() - std::min<size_t>(2, entries.size()), entries.end());
+    };
+    buy("exception subscribeRequest 704 refused");
+    ASSERT_EQ(lastTwo(), (std::vector<ScreenType>{SCREEN_PREMIUM_PURCHASE, SCREEN_PREMIUM_PURCHASE_CONFIRM}));
+    press(plat::VK_F1); // "Done"
+    ASSERT_TRUE(reaches(SCREEN_MAIN_MENU));
+
+    buy();
+    show(SCREEN_PREMIUM_PURCHASE_UNSUB, reinterpret_cast<long>(new SubscriptionItem(MOVIES, "Movie Pack", "")));
+    fault("exception unsubscribeRequest 800 refused");
+    press(plat::VK_RETURN);
+    ASSERT_TRUE(reaches(SCREEN_PREMIUM_PURCHASE_CONFIRM));
+    ASSERT_EQ(lastTwo(), (std::vector<ScreenType>{SCREEN_PREMIUM_PURCHASE_UNSUB, SCREEN_PREMIUM_PURCHASE_CONFIRM}));
+    press(plat::VK_F1);
+    ASSERT_TRUE(reaches(SCREEN_MAIN_MENU));
 }
 
 TEST_F(PurchaseFlow, ADoublePressSendsOneRequest)

@@ -39,6 +39,8 @@ struct Journal {
     void clear() { *this = Journal{}; }
 };
 inline Journal journal;
+// Run as each probe screen is deleted, when set.
+inline std::function<void()> onScreenDeleted;
 
 // A layout that draws nothing and answers with the render result set for its screen.
 class ProbeLayout : public Layout {
@@ -57,6 +59,11 @@ template <ScreenType Type>
 class ProbeScreen : public Screen {
 public:
     ProbeScreen() : Screen("ProbeScreen" + std::to_string(Type)) {}
+    ~ProbeScreen() override
+    {
+        if (onScreenDeleted)
+            onScreenDeleted();
+    }
     void screenSwitch(bool entering, long data) override
     {
         journal.lines.push_back(std::to_string(Type) + (entering ? " in " : " out ") + std::to_string(data));
@@ -79,7 +86,7 @@ struct AppFixture : ::testing::Test {
     void TearDown() override { stop(); }
 
     void start(int displayWidth, int displayHeight, const std::string& fullScreenByDefault = "",
-               const std::function<void()>& beforeStartUp = {})
+               const std::function<void()>& beforeStartUp = {}, bool startsUp = true)
     {
         plat::resetWindowing();
         plat::useClock(&clock);
@@ -116,7 +123,7 @@ struct AppFixture : ::testing::Test {
             presetSetting("FullScreenModeByDefault", fullScreenByDefault);
         if (beforeStartUp)
             beforeStartUp();
-        ASSERT_TRUE(app->startUp());
+        ASSERT_EQ(app->startUp(), startsUp);
         seen.clear();
     }
     void stop()

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+class Bitmap;
 class GuideChannel;
 class GuideLineup;
 class Image;
@@ -118,6 +119,18 @@ public:
         std::string text;
     };
     const std::vector<DrawnCell>& getDrawnCells() const { return drawnCells; }
+    // One picture or text box of the last drawing, in drawing order, at its place on the
+    // surface: "picture" and its bitmap, or the box's name ("timeSlot", ...) and its text.
+    struct DrawnItem {
+        std::string what;
+        const Bitmap* bitmap;
+        std::string text;
+        int x;
+        int y;
+        int width;
+        int height;
+    };
+    const std::vector<DrawnItem>& getDrawing() const { return drawing; }
 
 private:
     struct Area {
@@ -135,9 +148,18 @@ private:
                   int rowX, int rowY, int row);
     int renderCell(plat::DeviceContext* hdc, int x, int y, int width, const std::string& text, CellType type,
                    int row, int begin, int end);
+    // Draws a picture at (x, y), cut to clip when one is given, and notes it in the drawing.
+    int drawImage(plat::DeviceContext* hdc, Image* image, int x, int y, const plat::Rect* clip = nullptr);
+    // Renders a child box and notes it in the drawing under its name.
+    int drawBox(plat::DeviceContext* hdc, TextBox& box, const char* what);
     int renderDivider(plat::DeviceContext* hdc, int x, int y, CellType type, bool leftSide);
     int renderChannelColumn(plat::DeviceContext* hdc, GuideLineup* lineup);
-    int renderFrame(plat::DeviceContext* hdc);
+    // The frame in two parts: the left side goes under the channel column, the rest over it.
+    void renderLeftFrame(plat::DeviceContext* hdc);
+    void renderOuterFrame(plat::DeviceContext* hdc);
+    void drawFrame(plat::DeviceContext* hdc, size_t slot, int x, int y);
+    // The top frame's height, or 0 for a mini view.
+    int frameTop() const;
     int renderHeader(plat::DeviceContext* hdc, GuideLineup* lineup);
     CellType getCellType(GuideChannel* channel, GuideProgram* program, int row, int begin, int end);
     Image* entryIcon(GuideChannel* channel);
@@ -206,4 +228,5 @@ private:
     bool fGrid = false;
     bool fNeedsCheck = true;
     std::vector<DrawnCell> drawnCells;
+    std::vector<DrawnItem> drawing;
 };

@@ -246,12 +246,25 @@ void placeAt(Control& control, int ax, int ay)
     control.setPosition(ax - px, ay - py, false);
 }
 
-// Draws a picture at (ax, ay), cut to the clip rectangle when one is given.
-int drawPicture(plat::DeviceContext* hdc, Image* image, int ax, int ay, const plat::Rect* clip = nullptr)
+// Resizes a child box and its clip with it (a box clips to its whole self).
+void sizeBox(TextBox& box, int boxWidth, int boxHeight)
+{
+    box.setDimensions(boxWidth, boxHeight);
+    box.setClipPercent(0, 0, 100, 100);
+}
+
+int pictureWidth(Image* image) { return image ? image->getWidth() : 0; }
+
+int pictureHeight(Image* image) { return image ? image->getHeight() : 0; }
+
+} // namespace
+
+int GuideView::drawImage(plat::DeviceContext* hdc, Image* image, int ax, int ay, const plat::Rect* clip)
 {
     if (!image)
         return -1;
     placeAt(*image, ax, ay);
+    drawing.push_back({"picture", image->getBitmap(), "", ax, ay, image->getWidth(), image->getHeight()});
     if (!clip)
         return image->render(hdc, 0);
     const std::optional<plat::Rect> saved = hdc->clipRect();
@@ -271,18 +284,11 @@ int drawPicture(plat::DeviceContext* hdc, Image* image, int ax, int ay, const pl
     return result;
 }
 
-// Resizes a child box and its clip with it (a box clips to its whole self).
-void sizeBox(TextBox& box, int boxWidth, int boxHeight)
+int GuideView::drawBox(plat::DeviceContext* hdc, TextBox& box, const char* what)
 {
-    box.setDimensions(boxWidth, boxHeight);
-    box.setClipPercent(0, 0, 100, 100);
+    drawing.push_back({what, nullptr, box.getText(), box.getX(), box.getY(), box.getWidth(), box.getHeight()});
+    return box.renderControl(hdc, 0);
 }
-
-int pictureWidth(Image* image) { return image ? image->getWidth() : 0; }
-
-int pictureHeight(Image* image) { return image ? image->getHeight() : 0; }
-
-} // namespace
 
 int GuideView::pixels(double seconds) const
 {
@@ -356,12 +362,14 @@ int GuideView::render(plat::DeviceContext* hdc, unsigned long)
     selectedChannel = nullptr;
     selectionRevision = Guide::getRevision();
     drawnCells.clear();
+    drawing.clear();
     int delay = renderRows(hdc, lineup);
     drawnLineupId = Guide::getLineupId();
     drawnRow = view ? view->selectedRow : -1;
     drawnTop = view ? view->topIndex : -1;
-    delay = delayOf(delay, renderFrame(hdc));
+    renderLeftFrame(hdc);
     delay = delayOf(delay, renderChannelColumn(hdc, lineup));
+    renderOuterFrame(hdc);
     if (!fMini && lineup)
         delay = delayOf(delay, renderHeader(hdc, lineup));
     Guide::firstRender = false;
@@ -473,7 +481,7 @@ int GuideView::renderCell(plat::DeviceContext* hdc, int cx, int cy, int cellWidt
 {
     drawnCells.push_back({row, cx, cellWidth, begin, end, kind, text});
     if (Image* picture = ImageManager::getGuideCell(cellWidth, kind))
-        drawPicture(hdc, picture, cx, cy);
+        drawImage(hdc, picture, cx, cy);
     const bool selected = kind == CELL_SELECTED || kind == CELL_SELECTED_PREMIUM;
     TextBox* box = selected ? cellHlText : cellText;
     if (!box)
@@ -486,7 +494,7 @@ int GuideView::renderCell(plat::DeviceContext* hdc, int cx, int cy, int cellWidt
         placeAt(*box, cx, cy);
         box->setText(text);
     }
-    return box->renderControl(hdc, 0);
+    return drawBox(hdc, *box, selected ? "cellHlText" : "cellText");
 }
 
 int GuideView::renderDivider(plat::DeviceContext* hdc, int dx, int dy, CellType kind, bool leftSide)
@@ -494,7 +502,7 @@ int GuideView::renderDivider(plat::DeviceContext* hdc, int dx, int dy, CellType 
     const int index = dividerIndex(kind, leftSide);
     if (index < 0)
         return 0;
-    return drawPicture(hdc, dividers[static_cast<size_t>(index)], dx, dy) < 0 ? -1 : 0;
+    return drawImage(hdc, dividers[static_cast<size_t>(index)], dx, dy) < 0 ? -1 : 0;
 }
 
 Image* GuideView::ownImage(Image*& slot, ImageType imageType, const char* base)
@@ -529,38 +537,44 @@ int GuideView::renderChannelColumn(plat::DeviceContext* hdc, GuideLineup* lineup
         if (channelNumber) {
             channelNumber->setText(channel->number < 1 ? "" : std::to_string(channel->number));
             placeAt(*channelNumber, x, rowTop);
-            delay = delayOf(delay, channelNumber->renderControl(hdc, 0));
+            delay = delayOf(delay, drawBox(hdc, *channelNumber, "channelNumber"));
         }
         Image* icon = entryIcon(channel);
         if (!icon)
             continue;
         const int iconX = x + iconOffsets[static_cast<size_t>(r)] + std::max(0, iconWidth - icon->getWidth()) / 2;
         const plat::Rect clip{iconX, rowTop + 1, iconX + iconWidth, rowTop + 1 + iconHeight};
-        drawPicture(hdc, icon, iconX, rowTop + 1, &clip);
+        drawImage(hdc, icon, iconX, rowTop + 1, &clip);
     }
     return delay;
 }
 
-int GuideView::renderFrame(plat::DeviceContext* hdc)
+int GuideView::frameTop() const { return fMini ? 0 : pictureHeight(frame[TOP]); }
+
+void GuideView::drawFrame(plat::DeviceContext* hdc, size_t slot, int fx, int fy)
 {
-    const int top = fMini ? 0 : pictureHeight(frame[TOP]);
-    auto draw = [&](FrameSlot slot, int fx, int fy) {
-        if (frame[slot])
-            drawPicture(hdc, frame[slot], fx, fy);
-    };
-    draw(LEFT, x, y + top);
-    draw(LEFT_ALPHA, x + pictureWidth(frame[LEFT]), y + top);
+    if (frame[slot])
+        drawImage(hdc, frame[slot], fx, fy);
+}
+
+void GuideView::renderLeftFrame(plat::DeviceContext* hdc)
+{
+    drawFrame(hdc, LEFT, x, y + frameTop());
+    drawFrame(hdc, LEFT_ALPHA, x + pictureWidth(frame[LEFT]), y + frameTop());
+}
+
+void GuideView::renderOuterFrame(plat::DeviceContext* hdc)
+{
     if (!fMini)
-        draw(TOP, x, y);
+        drawFrame(hdc, TOP, x, y);
     const int rightX = x + width - pictureWidth(frame[RIGHT]);
-    draw(RIGHT, rightX, y + top);
-    draw(RIGHT_ALPHA, rightX - pictureWidth(frame[RIGHT_ALPHA]), y + top);
+    drawFrame(hdc, RIGHT, rightX, y + frameTop());
+    drawFrame(hdc, RIGHT_ALPHA, rightX - pictureWidth(frame[RIGHT_ALPHA]), y + frameTop());
     if (!fMini)
-        draw(TOP_ALPHA, x, y + pictureHeight(frame[TOP]));
+        drawFrame(hdc, TOP_ALPHA, x, y + pictureHeight(frame[TOP]));
     const int bottomY = y + height - pictureHeight(frame[BOTTOM]);
-    draw(BOTTOM, x, bottomY);
-    draw(BOTTOM_ALPHA, x, bottomY - pictureHeight(frame[BOTTOM_ALPHA]));
-    return 0;
+    drawFrame(hdc, BOTTOM, x, bottomY);
+    drawFrame(hdc, BOTTOM_ALPHA, x, bottomY - pictureHeight(frame[BOTTOM_ALPHA]));
 }
 
 int GuideView::renderHeader(plat::DeviceContext* hdc, GuideLineup* lineup)
@@ -574,10 +588,10 @@ int GuideView::renderHeader(plat::DeviceContext* hdc, GuideLineup* lineup)
         const std::string hour = clockText(slotTime, false);
         timeSlot[0]->setText(hour);
         placeAt(*timeSlot[0], colX, y + headerY);
-        delay = delayOf(delay, timeSlot[0]->renderControl(hdc, 0));
+        delay = delayOf(delay, drawBox(hdc, *timeSlot[0], "timeSlot"));
         timeSlot[1]->setText(t.hour >= 12 ? "PM" : "AM");
         placeAt(*timeSlot[1], colX + std::max(0, timeSlot[0]->textWidth(hdc)) + 1, y + headerY);
-        delay = delayOf(delay, timeSlot[1]->renderControl(hdc, 0));
+        delay = delayOf(delay, drawBox(hdc, *timeSlot[1], "timeSlot"));
     }
     const long sinceDigit = Utils::getTime() - lastDigitTime;
     if (breadcrumbs) {
@@ -588,20 +602,20 @@ int GuideView::renderHeader(plat::DeviceContext* hdc, GuideLineup* lineup)
     if (typedNumber >= 0 && sinceDigit < typingWindowMs) {
         if (breadcrumbs) {
             breadcrumbs->setText(std::to_string(typedNumber));
-            delay = delayOf(delay, breadcrumbs->renderControl(hdc, 0));
+            delay = delayOf(delay, drawBox(hdc, *breadcrumbs, "breadcrumbs"));
         }
         delay = delayOf(delay, static_cast<int>(typingWindowMs - sinceDigit));
     } else if (fGrid && brand) {
-        drawPicture(hdc, brand, x + brandX, y + brandY);
+        drawImage(hdc, brand, x + brandX, y + brandY);
     } else if (breadcrumbs) {
         breadcrumbs->setText(lineup->name);
-        delay = delayOf(delay, breadcrumbs->renderControl(hdc, 0));
+        delay = delayOf(delay, drawBox(hdc, *breadcrumbs, "breadcrumbs"));
     }
     if (description) {
         const std::string text = getDescription();
         if (description->getText() != text)
             description->setText(text);
-        delay = delayOf(delay, description->renderControl(hdc, 0));
+        delay = delayOf(delay, drawBox(hdc, *description, "description"));
     }
     return delay;
 }

@@ -97,7 +97,9 @@ bool GuideView::right()
         return false;
     const int windowEnd = viewStart + columns * halfHour;
     int cursor = Guide::getSelectedTime();
-    if (selectedCellEnd >= 0 && selectedCellEnd < windowEnd) {
+    // An unknown cell end (-1) lies before the window's end too: no scrolling, and the guide keeps
+    // the cursor, since it stores no negative time.
+    if (selectedCellEnd < windowEnd) {
         cursor = selectedCellEnd;
     } else {
         viewStart += halfHour;

@@ -13,7 +13,9 @@
 #include "plat/Presentation.h"
 #include "plat/Window.h"
 
+#include <algorithm>
 #include <filesystem>
+#include <optional>
 #include <memory>
 #include <vector>
 
@@ -336,6 +338,104 @@ TEST_F(ActivityZoneTest, ChannelDataAndTaps)
     EXPECT_EQ(posted[0].message, static_cast<unsigned>(EVENT_TAP));
     EXPECT_EQ(posted[0].wParam, 512u) << "the zone window's source flag";
     EXPECT_EQ(posted[0].lParam, 30 | (12 << 16));
+}
+
+// Where the zone's picture differs from the one expected, in the area given: the bounds, or nothing.
+std::optional<plat::Rect> differences(const plat::Surface& pixels, const plat::Surface& expected,
+                                      const plat::Rect& area)
+{
+    std::optional<plat::Rect> bounds;
+    for (int y = area.top; y < area.bottom; ++y)
+        for (int x = area.left; x < area.right; ++x) {
+            if ((pixels.row(y)[x] | 0xFF000000u) == (expected.row(y)[x] | 0xFF000000u))
+                continue;
+            if (!bounds)
+                bounds = plat::Rect{x, y, x + 1, y + 1};
+            bounds->left = std::min(bounds->left, x);
+            bounds->top = std::min(bounds->top, y);
+            bounds->right = std::max(bounds->right, x + 1);
+            bounds->bottom = std::max(bounds->bottom, y + 1);
+        }
+    return bounds;
+}
+
+// The parts of the zone's picture where they belong, over the background of the zone's width: the
+// channel's logo at (21, 3), the number in its 16 x 26 box at the left, the description from x 60,
+// the loading progress along the bottom only while 1 to 99 percent; and, with the message
+// background, the message inside (10, 30) and (w - 10) x 50.
+TEST_F(ActivityZoneTest, EachPartOfThePictureLiesInItsPlace)
+{
+    const struct {
+        int screenWidth;
+        ImageType background, noLogo;
+        int descriptionWidth;
+    } cases[] = {
+        {240, IMAGE_ACTIVITY_PORTRAIT, IMAGE_ACTIVITY_AREA_NO_LOGO_PORTRAIT, 160},
+        {320, IMAGE_ACTIVITY_LANDSCAPE, IMAGE_ACTIVITY_AREA_NO_LOGO_LANDSCAPE, 240},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.screenWidth);
+        screen.reset();
+        ActivityZone* zone = makeZone(c.screenWidth);
+        ASSERT_NE(zone, nullptr);
+        zone->setStyle(ActivityZone::ACTIVE_ALWAYS);
+        const int w = zone->getWidth();
+        const int h = zone->getHeight();
+        const plat::Surface& background = *skinBitmap(c.background)->hBitmap;
+        const plat::Rect whole{0, 0, w, h};
+
+        ASSERT_GE(render(*zone), 0);
+        EXPECT_EQ(differences(windowPixels(*zone), background, whole), std::nullopt) << "the background alone";
+
+        Image* logo = Control::createImage(IMAGE_ICON_FOLDER, "logo", screen.get(), nullptr);
+        zone->setChannelIcon(logo);
+        ASSERT_GE(render(*zone), 0);
+        plat::Surface withLogo = background;
+        plat::DeviceContext onLogo{withLogo};
+        ASSERT_EQ(logo->getBitmap()->render(&onLogo, 21, 3), 0);
+        EXPECT_EQ(differences(windowPixels(*zone), withLogo, whole), std::nullopt) << "the logo at (21, 3)";
+        zone->setChannelIcon(nullptr);
+
+        zone->setChannelNum(8);
+        ASSERT_GE(render(*zone), 0);
+        const auto number = differences(windowPixels(*zone), background, whole);
+        ASSERT_TRUE(number);
+        EXPECT_TRUE(number->intersect({0, 0, 16, 26}) == *number) << "the number inside its box";
+        zone->setChannelNum(-1);
+
+        zone->setChannelDesc("News");
+        ASSERT_GE(render(*zone), 0);
+        const auto description = differences(windowPixels(*zone), background, whole);
+        ASSERT_TRUE(description);
+        EXPECT_TRUE(description->intersect({60, 0, 60 + c.descriptionWidth, 25}) == *description);
+        EXPECT_LT(description->left, 60 + 2 + 4) << "written from the box's left margin";
+        zone->setChannelDesc("");
+
+        const int barTop = h - zone->getProgressBar()->getHeight();
+        for (const int percent : {0, 1, 50, 99, 100}) {
+            zone->setProgress(percent);
+            ASSERT_GE(render(*zone), 0);
+            const auto bar = differences(windowPixels(*zone), background, whole);
+            EXPECT_EQ(bar.has_value(), percent > 0 && percent < 100) << percent;
+            if (bar) {
+                EXPECT_TRUE(bar->intersect({0, barTop, w, h}) == *bar) << percent;
+            }
+        }
+        zone->setProgress(0);
+
+        zone->setZoneText("Are you still there?");
+        zone->setNoLogoBackground(true);
+        ASSERT_GE(render(*zone), 0);
+        const auto message = differences(windowPixels(*zone), *skinBitmap(c.noLogo)->hBitmap, whole);
+        ASSERT_TRUE(message);
+        EXPECT_TRUE(message->intersect({10, 30, w, 80}) == *message) << "the message inside its box";
+        EXPECT_NEAR(message->left, 10, 1) << "several lines are written from the box's left";
+        bool white = false;
+        for (int y = message->top; y < message->bottom; ++y)
+            for (int x = message->left; x < message->right; ++x)
+                white = white || widget_testing::colorAt(windowPixels(*zone), x, y) == 0xFFFFFF;
+        EXPECT_TRUE(white) << "the message is written in white";
+    }
 }
 
 // The zone as a person sees it: each background with a number, a description, progress or the

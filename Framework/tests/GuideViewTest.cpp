@@ -2,8 +2,18 @@
 #include "GuideTestSupport.h"
 #include "WidgetTestSupport.h"
 
+#include "Events.h"
 #include "GuideView.h"
+#include "LogInfo.h"
+#include "Logging.h"
 #include "ScreenType.h"
+#include "TextBox.h"
+#include "plat/MessageLoop.h"
+#include "plat/Window.h"
+
+#include <array>
+#include <map>
+#include <memory>
 
 using namespace guide_testing;
 using widget_testing::WidgetTest;
@@ -28,6 +38,12 @@ protected:
     {
         DeviceRootOn::SetUp();
         Utils::setEpoch(epochNow);
+        // Local time is UTC here.
+        Utils::setSystime([](int seconds, SYSTEMTIME& t) {
+            t.hour = seconds / 3600 % 24;
+            t.minute = seconds / 60 % 60;
+            t.second = seconds % 60;
+        });
         ASSERT_TRUE(Guide::init());
         Guide::firstRender = true;
         view = make<GuideView>(CONTROL_GUIDE_VIEW, 0, 0, 240, 268);
@@ -50,6 +66,7 @@ protected:
     {
         Guide::cleanup();
         Utils::setEpoch(nullptr);
+        Utils::setSystime(nullptr);
         DeviceRootOn::TearDown();
     }
     void show(int lineupId, const std::vector<Entry>& entries)
@@ -70,9 +87,68 @@ protected:
         return cells;
     }
 
+    // The skin picture a drawn bitmap is, or -1 for any other (a guide cell, a channel's icon).
+    static int skinTypeOf(const Bitmap* bitmap)
+    {
+        for (int t = 0; t < IMAGE_TYPE_COUNT; ++t) {
+            std::unique_ptr<Image> image(ImageManager::getImage(static_cast<ImageType>(t)));
+            if (image && image->getBitmap() == bitmap)
+                return t;
+        }
+        return -1;
+    }
+    const Bitmap& skin(ImageType type)
+    {
+        auto& image = skinImages[type];
+        if (!image)
+            image.reset(ImageManager::getImage(type));
+        return *image->getBitmap();
+    }
+    // Whether the surface rows [top, bottom) show the picture drawn at (x, y) unchanged.
+    bool bandAt(const Bitmap& picture, int x, int y, int top, int bottom) const
+    {
+        const plat::Surface& pixels = *picture.hBitmap;
+        for (int sy = top; sy < bottom; ++sy)
+            for (int column = 0; column < pixels.width; ++column)
+                if ((surface.row(sy)[x + column] | 0xFF000000u) != (pixels.row(sy - y)[column] | 0xFF000000u))
+                    return false;
+        return true;
+    }
+    // The last drawing, one line per picture or box.
+    std::vector<std::string> drawing() const
+    {
+        std::vector<std::string> lines;
+        for (const auto& d : view->getDrawing()) {
+            const std::string at = std::to_string(d.x) + "," + std::to_string(d.y);
+            if (d.what == "picture") {
+                const int t = skinTypeOf(d.bitmap);
+                lines.push_back((t < 0 ? std::string("cell") : "skin " + std::to_string(t)) + " at " + at);
+            } else {
+                lines.push_back(d.what + " '" + d.text + "' at " + at + " " + std::to_string(d.width) + "x" +
+                                std::to_string(d.height));
+            }
+        }
+        return lines;
+    }
+    // The width of a text in the header's font.
+    int headerTextWidth(const std::string& text)
+    {
+        TextBox probe;
+        probe.setFont("Verdana", 10, 1);
+        probe.setText(text);
+        return probe.textWidth(&dc);
+    }
+    void frameAsTheGuideScreen()
+    {
+        ASSERT_TRUE(view->setFrame(IMAGE_FRAME_LEFT, IMAGE_FRAME_LEFT_ALPHA, IMAGE_FRAME_RIGHT,
+                                   IMAGE_FRAME_RIGHT_ALPHA, IMAGE_FRAME_TOP, IMAGE_FRAME_TOP_ALPHA, IMAGE_FRAME_BOTTOM,
+                                   IMAGE_FRAME_BOTTOM_ALPHA));
+    }
+
     GuideView* view = nullptr;
     int start = 0;
     plat::MessageBoxRecorder boxes;
+    std::map<ImageType, std::unique_ptr<Image>> skinImages;
 };
 
 TEST_F(GuideViewTest, TheSelectionMovesRoundARing)
@@ -311,4 +387,287 @@ TEST_F(GuideViewTest, ASelectedNameThatFitsItsCellDoesNotScroll)
     advance(1000);
     ASSERT_GE(drawn(), 0);
     EXPECT_EQ(pixelsOf(), first);
+}
+
+// One frame of a two-row grid, in drawing order: the rows; the left frame and its shadow; each
+// row's number box and icon; the top, right and bottom frames with their shadows; the header.
+TEST_F(GuideViewTest, OneDrawingPutsItsPartsDownInOrderAtTheirPlaces)
+{
+    frameAsTheGuideScreen();
+    view->setGridSize(2, 2);
+    show(0, {{101, "News", 11}, {7, "Sports", -1, true}});
+    ASSERT_GE(drawn(), 0);
+    const int T = skin(IMAGE_FRAME_TOP).height;
+    const int leftW = skin(IMAGE_FRAME_LEFT).width;
+    const int rightX = 240 - skin(IMAGE_FRAME_RIGHT).width;
+    const int bottomY = 268 - skin(IMAGE_FRAME_BOTTOM).height;
+    auto iconX = [this](int offset, ImageType icon) { return offset + std::max(0, 33 - skin(icon).width) / 2; };
+    auto at = [](int x, int y) { return " at " + std::to_string(x) + "," + std::to_string(y); };
+    const std::string name = Guide::getLineup(0, -1)->name;
+    const int midnightWidth = headerTextWidth("12:00");
+    const int halfPastWidth = headerTextWidth("12:30");
+    const std::vector<std::string> expected = {
+        "cell" + at(57, 101),
+        "cellHlText 'News'" + at(57, 101) + " 172x26",
+        "cell" + at(57, 127),
+        "cellText 'Sports'" + at(57, 127) + " 172x26",
+        "skin 17" + at(0, T),
+        "skin 18" + at(leftW, T),
+        "channelNumber '11'" + at(0, 101) + " 18x26",
+        "skin 9" + at(iconX(26, IMAGE_ICON_GENERIC), 102),
+        "channelNumber ''" + at(0, 127) + " 18x26",
+        "skin 7" + at(iconX(23, IMAGE_ICON_FOLDER), 128),
+        "skin 21" + at(0, 0),
+        "skin 19" + at(rightX, T),
+        "skin 20" + at(rightX - skin(IMAGE_FRAME_RIGHT_ALPHA).width, T),
+        "skin 22" + at(0, T),
+        "skin 15" + at(0, bottomY),
+        "skin 16" + at(0, bottomY - skin(IMAGE_FRAME_BOTTOM_ALPHA).height),
+        "timeSlot '12:00'" + at(57, 98) + " 79x8",
+        "timeSlot 'AM'" + at(57 + midnightWidth + 1, 98) + " 79x8",
+        "timeSlot '12:30'" + at(57 + 86, 98) + " 79x8",
+        "timeSlot 'AM'" + at(57 + 86 + halfPastWidth + 1, 98) + " 79x8",
+        "breadcrumbs '" + name + "'" + at(0, 82) + " 240x15",
+        "description '" + view->getDescription() + "'" + at(0, 28) + " 240x48",
+    };
+    EXPECT_EQ(drawing(), expected);
+    // The frames lie over the rows (the header and boxes reach over their tops).
+    EXPECT_TRUE(bandAt(skin(IMAGE_FRAME_RIGHT), rightX, T, 107, 153));
+    EXPECT_TRUE(widget_testing::pictureAt(surface, skin(IMAGE_FRAME_BOTTOM), 0, bottomY));
+}
+
+// An icon that reaches under the right frame is covered by it: the icons come before that frame.
+TEST_F(GuideViewTest, TheRightFrameCoversAnIconThatReachesUnderIt)
+{
+    frameAsTheGuideScreen();
+    const int rightX = 240 - skin(IMAGE_FRAME_RIGHT).width;
+    const int iconW = skin(IMAGE_ICON_FOLDER).width;
+    view->setIconDimensions(iconW, 21);
+    view->setIconOffsets(rightX, 0, 0, 0, 0, 0);
+    show(0, {{7, "Sports", -1, true}});
+    ASSERT_GE(drawn(), 0);
+    EXPECT_TRUE(bandAt(skin(IMAGE_FRAME_RIGHT), rightX, skin(IMAGE_FRAME_TOP).height, 107, 123));
+}
+
+// A row of a gap, a programme and the rest of the window: 172 pixels for 60 minutes, so the
+// 10-minute gap ends with its right divider at 85, the programme has its dividers at 86 and 142,
+// and the last cell its left one at 143. The cell kind picks the dividers.
+TEST_F(GuideViewTest, DividersFollowTheCellKind)
+{
+    struct Case {
+        const char* name;
+        Entry entry;
+        bool selected;
+        std::vector<CellType> cells;
+        std::map<int, int> dividers; // x -> skin picture
+    };
+    const Entry normal{200, "Plain", 20, false, true};
+    const Entry premium{200, "Movies", 20, false, true, true};
+    const Entry audio{200, "Radio", 20, false, true, false, false, true};
+    const Case cases[] = {
+        {"normal", normal, false, {CELL_NORMAL, CELL_NORMAL, CELL_NORMAL}, {{85, 1}, {86, 2}, {142, 1}, {143, 2}}},
+        {"premium", premium, false, {CELL_PREMIUM, CELL_PREMIUM, CELL_PREMIUM},
+         {{85, 3}, {86, 4}, {142, 3}, {143, 4}}},
+        {"selected", normal, true, {CELL_NORMAL, CELL_SELECTED, CELL_NORMAL}, {{85, 1}, {86, 2}, {142, 1}, {143, 2}}},
+        {"selected premium", premium, true, {CELL_PREMIUM, CELL_SELECTED_PREMIUM, CELL_PREMIUM},
+         {{85, 3}, {86, 6}, {142, 5}, {143, 4}}},
+        {"audio only", audio, false, {CELL_AUDIO_ONLY, CELL_AUDIO_ONLY, CELL_AUDIO_ONLY}, {}},
+        {"selected audio only", audio, true, {CELL_AUDIO_ONLY, CELL_SELECTED, CELL_AUDIO_ONLY}, {{86, 2}, {142, 1}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // The row under test is the second: the header reaches into the first.
+        show(1, {{201, "Other", 21, false, true}, c.entry});
+        deliverDetail(1, 200, {{"Show", start + 600, 1200}}, "rtsp://a");
+        position() = {c.selected ? 1 : 0, 0};
+        Guide::setSelectedTime(start + 900, -1, -1);
+        ASSERT_GE(drawn(), 0);
+        std::vector<CellType> kinds;
+        for (const auto& cell : row(1))
+            kinds.push_back(cell.type);
+        EXPECT_EQ(kinds, c.cells);
+        // Each cell is drawn with the picture of its kind and width.
+        for (const auto& cell : row(1)) {
+            const Image* picture = ImageManager::getGuideCell(cell.width, cell.type);
+            ASSERT_NE(picture, nullptr);
+            const bool drawn = std::any_of(view->getDrawing().begin(), view->getDrawing().end(), [&](const auto& d) {
+                return d.bitmap == picture->getBitmap() && d.x == cell.x && d.y == 127;
+            });
+            EXPECT_TRUE(drawn) << "the cell at " << cell.x;
+        }
+        std::map<int, int> dividers;
+        for (const auto& d : view->getDrawing()) {
+            const int t = d.what == "picture" && d.y == 127 ? skinTypeOf(d.bitmap) : -1;
+            if (t >= IMAGE_DIVIDER_DARK_BLUE && t <= IMAGE_DIVIDER_LIGHT_PURPLE)
+                dividers[d.x] = t;
+        }
+        EXPECT_EQ(dividers, c.dividers);
+        for (const auto& [x, t] : c.dividers)
+            EXPECT_TRUE(widget_testing::pictureAt(surface, skin(static_cast<ImageType>(t)), x, 127)) << x;
+    }
+}
+
+// Each column's time on a 12-hour clock, then "AM" or "PM" one pixel right of its text.
+TEST_F(GuideViewTest, TheHeaderWritesEachColumnsTimeWithAmOrPm)
+{
+    struct Case {
+        int now; // seconds after midnight UTC
+        const char* times[2];
+        const char* halves[2];
+    };
+    const Case cases[] = {
+        {10 * 60, {"12:00", "12:30"}, {"AM", "AM"}},
+        {9 * 3600 + 5 * 60, {"9:00", "9:30"}, {"AM", "AM"}},
+        {11 * 3600 + 40 * 60, {"11:30", "12:00"}, {"AM", "PM"}},
+        {12 * 3600 + 59 * 60, {"12:30", "1:00"}, {"PM", "PM"}},
+        {23 * 3600 + 45 * 60, {"11:30", "12:00"}, {"PM", "AM"}},
+    };
+    show(1, numbered(1));
+    const int midnight = epochNow();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.times[0]);
+        clock.setEpochSeconds(midnight + c.now);
+        ASSERT_GE(drawn(), 0);
+        std::vector<std::string> header;
+        for (const auto& d : view->getDrawing())
+            if (d.what == "timeSlot")
+                header.push_back(d.text + " " + std::to_string(d.x) + "," + std::to_string(d.y));
+        auto line = [](const std::string& text, int x) { return text + " " + std::to_string(x) + ",98"; };
+        const std::vector<std::string> expected = {
+            line(c.times[0], 57),
+            line(c.halves[0], 57 + headerTextWidth(c.times[0]) + 1),
+            line(c.times[1], 57 + 86),
+            line(c.halves[1], 57 + 86 + headerTextWidth(c.times[1]) + 1),
+        };
+        EXPECT_EQ(header, expected);
+    }
+}
+
+// The breadcrumb line shows the line-up's name, or the number being typed for two seconds.
+TEST_F(GuideViewTest, TheBreadcrumbShowsTheTypedNumberForTwoSeconds)
+{
+    show(1, numbered(20));
+    const std::string name = Guide::getLineup(1, -1)->name;
+    auto breadcrumb = [this] {
+        for (const auto& d : view->getDrawing())
+            if (d.what == "breadcrumbs")
+                return d.text + " " + std::to_string(d.x) + "," + std::to_string(d.y) + " " + std::to_string(d.width) +
+                       "x" + std::to_string(d.height);
+        return std::string("none");
+    };
+    ASSERT_GE(drawn(), 0);
+    EXPECT_EQ(breadcrumb(), name + " 0,82 240x15");
+    view->addChannelInput(1);
+    advance(500);
+    view->addChannelInput(2);
+    advance(1500);
+    EXPECT_EQ(drawn(), 500); // drawn again when the typing ends
+    EXPECT_EQ(breadcrumb(), "12 0,82 240x15");
+    advance(500);
+    ASSERT_GE(drawn(), 0);
+    EXPECT_EQ(breadcrumb(), name + " 0,82 240x15");
+}
+
+// Right with no cell end known (the cell bounds are forgotten on leaving a line-up) moves the
+// cursor to -1, which the guide does not store: the window does not scroll.
+TEST_F(GuideViewTest, RightWithoutAKnownCellEndDoesNotScroll)
+{
+    show(0, {{7, "Folder", 1, true}});
+    deliverLineup(7, 0, {{71, "Inside", 2, false, true}});
+    deliverDetail(7, 71, {{"A", start, 1800}}, "rtsp://a");
+    Guide::setLineupId(7);
+    Guide::setParentLineupId(0);
+    ASSERT_GE(drawn(), 0);
+    ASSERT_TRUE(view->isGrid());
+    EXPECT_TRUE(view->back());
+    EXPECT_TRUE(view->right());
+    EXPECT_EQ(view->getViewStart(), start);
+    EXPECT_EQ(Guide::getSelectedTime(), start);
+    ASSERT_GE(drawn(), 0);
+    EXPECT_EQ(view->getViewStart(), start);
+}
+
+namespace {
+
+// What reaches the main window: (message, wParam, lParam).
+using Posted = std::vector<std::array<long long, 3>>;
+
+Posted& posted()
+{
+    static Posted all;
+    return all;
+}
+
+plat::LRESULT recordingProcedure(plat::HWND w, unsigned message, plat::WPARAM wParam, plat::LPARAM lParam)
+{
+    if (message >= EVENT_FIRST && message < EVENT_NONE)
+        posted().push_back({message, static_cast<long long>(wParam), static_cast<long long>(lParam)});
+    return plat::defWindowProc(w, message, wParam, lParam);
+}
+
+// The "screen.show" records of the client log.
+std::vector<std::string> shownScreens()
+{
+    std::vector<std::string> values;
+    for (int i = 0; i < Logging::getLogCount(); ++i)
+        if (Logging::getLogInfo(i)->name == "screen.show")
+            values.push_back(Logging::getLogInfo(i)->value);
+    return values;
+}
+
+} // namespace
+
+// Choosing a channel reports it, tells a playing stream that the channel changes, makes it the
+// playing channel and shows it: by drawing again on the streaming screen, else by going there.
+TEST_F(GuideViewTest, ChoosingAChannelReportsItAndChangesThePlayingChannel)
+{
+    struct Case {
+        const char* name;
+        int playing; // the entry playing, or -1 for none
+        ScreenType screen;
+        Posted events;
+    };
+    const Case cases[] = {
+        {"from the streaming screen, another channel playing", 100, SCREEN_STREAMING,
+         {{EVENT_CHANNEL_CHANGED, 3, 101}, {EVENT_RENDER, 0, 0}}},
+        {"from the guide, another channel playing", 100, SCREEN_GUIDE,
+         {{EVENT_CHANNEL_CHANGED, 3, 101}, {EVENT_SET_SCREEN, SCREEN_STREAMING, 0}}},
+        {"from the guide, nothing playing", -1, SCREEN_GUIDE, {{EVENT_SET_SCREEN, SCREEN_STREAMING, 0}}},
+        {"the same channel playing", 101, SCREEN_STREAMING, {{EVENT_RENDER, 0, 0}}},
+    };
+    plat::WindowClass windowClass;
+    windowClass.name = "GuideViewEvents";
+    windowClass.procedure = recordingProcedure;
+    (void)plat::registerClass(windowClass);
+    plat::HWND window = plat::createWindow(0, "GuideViewEvents", "", 0, 0, 0, 10, 10, nullptr, nullptr);
+    ASSERT_NE(window, nullptr);
+    Events::setWindow(window);
+    ASSERT_TRUE(Logging::init());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        show(3, numbered(2));
+        deliverDetail(3, 100, {{"First", start, 3600}}, "rtsp://one");
+        deliverDetail(3, 101, {{"Second", start, 3600}}, "rtsp://two");
+        Guide::setCurrentChannel(Guide::getLineup(3, -1)->getChannelById(c.playing < 0 ? 100 : c.playing), false);
+        if (c.playing < 0)
+            Guide::getCurrentChannel(false)->url.clear();
+        Utils::setCurrentScreen(c.screen);
+        position() = {1, 0};
+        ASSERT_GE(drawn(), 0);
+        plat::pumpUntilIdle();
+        posted().clear();
+        while (std::unique_ptr<LogInfo>(Logging::popLogInfo())) {
+        }
+        Events::setRendering(false); // as the application does after each drawing
+        EXPECT_TRUE(view->select());
+        plat::pumpUntilIdle();
+        EXPECT_EQ(posted(), c.events);
+        EXPECT_EQ(shownScreens(), std::vector<std::string>{"name=Channel 1, description=rtsp://two"});
+        EXPECT_EQ(Guide::getCurrentChannel(false)->channelId, 101);
+        EXPECT_FALSE(Guide::isNavigating());
+    }
+    Logging::cleanup();
+    Events::setRendering(false);
+    Events::setWindow(nullptr);
+    plat::destroyWindow(window);
 }

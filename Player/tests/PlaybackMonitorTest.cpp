@@ -116,6 +116,22 @@ TEST_F(PlaybackMonitor, ABlackPictureShowsTheBusyCursorUntilThePictureComes)
     EXPECT_EQ(plat::writeFrame(std::string(ZORVETTA_BINARY_DIR) + "/pictures/player-playing.png"), "");
 }
 
+// While the picture is black it is looked at again every 50 ms: a picture that comes 10 ms after
+// the first check is seen by the check 50 ms after it, not before.
+TEST_F(PlaybackMonitor, ABlackPictureIsLookedAtAgainEveryFiftyMilliseconds)
+{
+    plat::SimulatedMedia::script(live, {
+        MediaStep::buffering(500, true), MediaStep::progress(500, 100), MediaStep::buffering(700, false),
+        MediaStep::picture(700, SimulatedPicture::Black), MediaStep::picture(1760, SimulatedPicture::Changing),
+    });
+    playAndWatch(live, 1750); // the first check, 1 s after the 100 at 750 ms
+    ASSERT_TRUE(engine().isBusyCursorShown());
+    watch(40);
+    EXPECT_TRUE(engine().isBusyCursorShown());
+    watch(10);
+    EXPECT_FALSE(engine().isBusyCursorShown());
+}
+
 TEST_F(PlaybackMonitor, AFrozenPictureIsReopenedThreeTimesInARowThenLeftAloneUntilItMovesAgain)
 {
     plat::SimulatedMedia::script(live, {

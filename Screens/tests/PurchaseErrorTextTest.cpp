@@ -47,6 +47,8 @@ struct Case {
 
 TEST_F(PurchaseErrorTextTest, ARefusedPurchaseShowsTheTextOfItsCode)
 {
+    const char* general =
+        "Sorry! Your subscription request cannot be completed at this moment. Please try again at a later time.";
     const Case cases[] = {
         {701, "701 Purchase Declined: This purchase would put you over your account spending limit.If you are the "
               "person responsible for paying this account, please make a payment on your account or, you can call "
@@ -59,32 +61,30 @@ TEST_F(PurchaseErrorTextTest, ARefusedPurchaseShowsTheTextOfItsCode)
         {704, "704 Unable to process request: Application error. We regret this inconvenience. Please try again "
               "later."},
         {705, "705 Unable to process request: This product version is not available for purchase on this device."},
-        {700, PurchaseErrorText::SUBSCRIBE_GENERAL},
-        {706, PurchaseErrorText::SUBSCRIBE_GENERAL},
-        {800, PurchaseErrorText::SUBSCRIBE_GENERAL},
-        {0, PurchaseErrorText::SUBSCRIBE_GENERAL},
-        {-1, PurchaseErrorText::SUBSCRIBE_GENERAL}, // the exchange failed
+        {700, general},
+        {706, general},
+        {800, general},
+        {0, general},
+        {-1, general}, // the exchange failed
     };
     for (const Case& c : cases)
         EXPECT_EQ(PurchaseErrorText::forSubscribe(c.code), c.text) << c.code;
-    EXPECT_EQ(std::string(PurchaseErrorText::SUBSCRIBE_GENERAL).rfind("Sorry!", 0), 0u);
 }
 
 TEST_F(PurchaseErrorTextTest, ARefusedCancellationShowsTheTextOfItsCode)
 {
+    const char* general =
+        "Sorry! Your unsubscription request cannot be completed at this moment. Please try again at a later time.";
     const Case cases[] = {
         {800, "800 License is inactive"},
         {802, "802 License does not exist"},
         {803, "803 Unable to process request"},
-        {801, PurchaseErrorText::UNSUBSCRIBE_GENERAL},
-        {701, PurchaseErrorText::UNSUBSCRIBE_GENERAL},
-        {-1, PurchaseErrorText::UNSUBSCRIBE_GENERAL},
+        {801, general},
+        {701, general},
+        {-1, general},
     };
     for (const Case& c : cases)
         EXPECT_EQ(PurchaseErrorText::forUnsubscribe(c.code), c.text) << c.code;
-    EXPECT_EQ(std::string(PurchaseErrorText::UNSUBSCRIBE_GENERAL),
-              "Sorry! Your unsubscription request cannot be completed at this moment. Please try again at a later "
-              "time.");
 }
 
 TEST_F(PurchaseErrorTextTest, TheEmbeddedSettingsAreReadWhenTheTextIsMadeAndHaveBuiltInDefaults)

@@ -14,6 +14,10 @@
 #include <thread>
 #include <vector>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
 // The real engine: GStreamer's playbin decodes the stream; its pictures come out of an appsink as
 // 32-bit pixels and are scaled into the video window on the UI thread. The bus
 // is read by a thread of the player's own, which only posts to the video window. Buffering is
@@ -23,6 +27,16 @@
 namespace plat {
 
 namespace {
+
+// While one lives, the leak checker of a sanitizer build leaves out what is allocated on this thread.
+struct LeakCheckPause {
+#if defined(__SANITIZE_ADDRESS__)
+    LeakCheckPause() { __lsan_disable(); }
+    ~LeakCheckPause() { __lsan_enable(); }
+    LeakCheckPause(const LeakCheckPause&) = delete;
+    LeakCheckPause& operator=(const LeakCheckPause&) = delete;
+#endif
+};
 
 // Whether GStreamer started, with the reason when it did not (once per process).
 bool startGstreamer(std::string* why)
@@ -98,8 +112,12 @@ public:
             gst_element_set_state(playbin_, GST_STATE_NULL);
         if (bus_)
             gst_object_unref(bus_);
-        if (playbin_)
+        if (playbin_) {
+            // Disposing a pipeline that played leaves GLib a little bookkeeping of objects that
+            // GStreamer keeps alive; it is theirs, so the leak checker does not count it.
+            [[maybe_unused]] const LeakCheckPause pause;
             gst_object_unref(playbin_);
+        }
     }
 
     void open(const std::string& url, uint64_t serial) override
