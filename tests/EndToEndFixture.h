@@ -204,20 +204,6 @@ struct EndToEndFixture : ScreenFlowFixture {
         boxesSeen = boxes.records().size();
     }
 
-    // A fixture file of the service's copy, written before the service starts.
-    void writeFixture(const std::string& file, const std::string& text)
-    {
-        std::ofstream(fixtures / file) << text;
-    }
-    // Replaces a text in a fixture file of the service's copy.
-    void editFixture(const std::string& file, const std::string& from, const std::string& to)
-    {
-        std::ifstream in(fixtures / file);
-        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        const size_t at = text.find(from);
-        ASSERT_NE(at, std::string::npos) << file << ": " << from;
-        writeFixture(file, text.replace(at, from.size(), to));
-    }
     // Opens the right soft key's menu and chooses the item added with that label by the arrow keys.
     void chooseOption(const std::string& label)
     {

@@ -25,13 +25,6 @@ struct EndToEnd : EndToEndFixture, ::testing::WithParamInterface<DisplaySize> {
         EndToEndFixture::SetUp();
         // A break timer short enough to wait for: the question after 30 s, the guide after 60 s.
         answer("breakTimerConfig.xml", R"(<breakTimerConfigResponse warning="30" shutdown="60"/>)");
-        // The package's preview is a clip that every user may watch.
-        writeFixture("channels/310.xml", R"(<lineupDetail id="310" name="Movie Pack Preview" )"
-                                         R"(description="A taste of the Movie Pack.">)"
-                                         R"(<contentUrl url="${clips}/clips/preview.ogv" bitRate="128000"/>)"
-                                         R"(</lineupDetail>)");
-        for (const char* lineup : {"lineups/mobile-0.xml", "lineups/mobile-30.xml"})
-            editFixture(lineup, R"(previewChannelId="301")", R"(previewChannelId="310")");
         startSecureService();
     }
 

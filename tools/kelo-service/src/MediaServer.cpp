@@ -7,8 +7,8 @@
 #include <chrono>
 #include <unistd.h>
 #include <fstream>
-#include <regex>
 #include <sstream>
+#include <utility>
 
 namespace kelosvc {
 
@@ -42,6 +42,22 @@ std::string livePipeline()
          + ",framerate=15/1,format=I420 ! jpegenc quality=60 ! rtpjpegpay name=pay0 pt=26 "
            "audiotestsrc is-live=true wave=sine volume=0.2 ! audio/x-raw,rate=8000,channels=1 ! mulawenc ! "
            "rtppcmupay name=pay1 pt=0 )";
+}
+
+// Copies a clip under a name of this process's own, then gives it its name.
+bool copyClip(const std::filesystem::path& from, const std::filesystem::path& to, std::string& error)
+{
+    const std::filesystem::path partial = to.string() + ".part" + std::to_string(getpid());
+    std::error_code failed;
+    std::filesystem::copy_file(from, partial, std::filesystem::copy_options::overwrite_existing, failed);
+    if (!failed)
+        std::filesystem::rename(partial, to, failed);
+    if (failed) {
+        std::filesystem::remove(partial, failed);
+        error = "the clip " + to.string() + " could not be made";
+        return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -124,23 +140,33 @@ bool MediaServer::makeClip(const std::filesystem::path& path, std::string& error
     return made && !ignored;
 }
 
-std::vector<std::string> MediaServer::channelsIn(const std::string& text)
+void MediaServer::collectStreams(std::string_view text, Streams& into)
 {
-    static const std::regex address(R"(\$\{live\}/live/([A-Za-z0-9_-]+))");
-    std::vector<std::string> names;
-    for (auto it = std::sregex_iterator(text.begin(), text.end(), address); it != std::sregex_iterator(); ++it)
-        names.push_back((*it)[1].str());
-    return names;
+    static constexpr const char* nameCharacters =
+        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789_-.";
+    for (auto [prefix, names] : {std::pair<std::string_view, std::set<std::string>*>{"${live}/live/", &into.live},
+                                 {"${clips}/clips/", &into.clips}}) {
+        for (size_t at = text.find(prefix); at != std::string_view::npos; at = text.find(prefix, at + 1)) {
+            const std::string_view rest = text.substr(at + prefix.size());
+            const std::string_view name = rest.substr(0, rest.find_first_not_of(nameCharacters));
+            if (!name.empty() && name.front() != '.')
+                names->emplace(name);
+        }
+    }
 }
 
-bool MediaServer::start(const std::filesystem::path& dir, const std::vector<std::string>& channels,
-                        std::string& error)
+bool MediaServer::start(const std::filesystem::path& dir, const Streams& streams, std::string& error)
 {
     std::error_code failed;
     std::filesystem::create_directories(dir, failed);
-    for (const char* name : clipNames)
-        if (!std::filesystem::exists(dir / name) && !makeClip(dir / name, error))
+    // Every clip is the same test pattern: made once, then copied under the other names.
+    std::filesystem::path made;
+    for (const std::string& name : streams.clips) {
+        const std::filesystem::path clip = dir / name;
+        if (!std::filesystem::exists(clip) && !(made.empty() ? makeClip(clip, error) : copyClip(made, clip, error)))
             return false;
+        made = clip;
+    }
 
     http_ = std::make_unique<httplib::Server>();
     http_->Get(R"(/clips/([A-Za-z0-9_.-]+))", [dir](const httplib::Request& req, httplib::Response& res) {
@@ -172,7 +198,7 @@ bool MediaServer::start(const std::filesystem::path& dir, const std::vector<std:
     gst_rtsp_server_set_service(rtsp_->server, "0");
     GstRTSPMountPoints* mounts = gst_rtsp_server_get_mount_points(rtsp_->server);
     // The client asks for a channel's windowed ("-240") or large ("-320") stream.
-    for (const std::string& channel : channels)
+    for (const std::string& channel : streams.live)
         for (const char* size : {"", "-240", "-320"}) {
             GstRTSPMediaFactory* factory = gst_rtsp_media_factory_new();
             gst_rtsp_media_factory_set_launch(factory, livePipeline().c_str());

@@ -2,9 +2,10 @@
 
 #include <filesystem>
 #include <memory>
+#include <set>
 #include <string>
+#include <string_view>
 #include <thread>
-#include <vector>
 
 namespace httplib {
 class Server;
@@ -18,8 +19,13 @@ namespace kelosvc {
 // size variants /live/<channel>-240 and -320, all on loopback.
 class MediaServer {
 public:
-    // The clips made at start.
-    static constexpr const char* clipNames[] = {"welcome.ogv", "preview.ogv"};
+    // The streams that fixture texts name: live channels as "${live}/live/<channel>", clips as
+    // "${clips}/clips/<name>".
+    struct Streams {
+        std::set<std::string> live;
+        std::set<std::string> clips;
+    };
+
     static constexpr int clipSeconds = 3;
     static constexpr int clipFramesPerSecond = 15;
     static constexpr int clipWidth = 160;
@@ -30,12 +36,11 @@ public:
     MediaServer(const MediaServer&) = delete;
     MediaServer& operator=(const MediaServer&) = delete;
 
-    // Makes the clips in dir (made when missing) and starts both servers with the named live
-    // channels; false with the reason.
-    [[nodiscard]] bool start(const std::filesystem::path& dir, const std::vector<std::string>& channels,
-                             std::string& error);
-    // The live channel names that fixture texts use in "${live}/live/<channel>".
-    [[nodiscard]] static std::vector<std::string> channelsIn(const std::string& text);
+    // Makes the named clips in dir (those missing) and starts both servers with them and the named
+    // live channels; false with the reason.
+    [[nodiscard]] bool start(const std::filesystem::path& dir, const Streams& streams, std::string& error);
+    // Adds the streams that a fixture text names.
+    static void collectStreams(std::string_view text, Streams& into);
     void stop();
 
     // "http://127.0.0.1:port" and "rtsp://127.0.0.1:port".

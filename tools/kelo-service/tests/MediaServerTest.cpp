@@ -9,11 +9,15 @@
 
 namespace {
 
-TEST(MediaServer, FindsTheLiveChannelsThatFixturesName)
+TEST(MediaServer, FindsTheStreamsThatFixturesName)
 {
-    EXPECT_EQ(kelosvc::MediaServer::channelsIn(R"(<contentUrl url="${live}/live/news"/> ${live}/live/sport-2 )"
-                                               R"(${clips}/clips/welcome.ogv rtsp://other/live/x)"),
-              (std::vector<std::string>{"news", "sport-2"}));
+    kelosvc::MediaServer::Streams streams;
+    kelosvc::MediaServer::collectStreams(R"(<contentUrl url="${live}/live/news"/> ${live}/live/sport-2 )"
+                                         R"(${clips}/clips/welcome.ogv" ${clips}/clips/../x rtsp://other/live/x)"
+                                         R"( ${live}/live/news?vid=1 ${clips}/clips/)",
+                                         streams);
+    EXPECT_EQ(streams.live, (std::set<std::string>{"news", "sport-2"}));
+    EXPECT_EQ(streams.clips, std::set<std::string>{"welcome.ogv"});
 }
 
 TEST(MediaServer, ServesItsClipWholeAndNothingElseAndPutsItsAddressesIntoTheAnswers)
