@@ -5,6 +5,7 @@
 #include "MainWindow.h"
 #include "ProgramOptions.h"
 #include "ScriptedInput.h"
+#include "SplashScreen.h"
 #include "plat/Display.h"
 #include "plat/FileSystem.h"
 #include "plat/MediaPlayer.h"
@@ -21,6 +22,7 @@
 #include <signal.h>
 
 #include <iostream>
+#include <optional>
 #include <thread>
 
 namespace {
@@ -115,6 +117,9 @@ int runZorvetta(const std::vector<std::string>& arguments)
     }
     if (options.root)
         plat::FileSystem::setRoot(*options.root);
+    // Before anything is read from the root, so that its own reason is the first word about it.
+    if (std::string problem = plat::FileSystem::prepareRoot(); !problem.empty())
+        return refuse(problem, MainWindow::EXIT_ROOT_UNUSABLE);
     // The device of this root: its settings store and its phone.
     // A store made just now is a device the client was never installed on: install it first.
     if (plat::Registry::load(plat::Registry::defaultStoreFile()).result == plat::Registry::LoadResult::Created &&
@@ -138,5 +143,12 @@ int runZorvetta(const std::vector<std::string>& arguments)
     int code = MainWindow::run(plat::Resources::module(), plat::SW_SHOW, afterMessage);
     ScriptedInput::stop();
     plat::stopPresentation();
+    // The sign-in's failure ends the run as the error box says; nobody reads that box in a headless
+    // run, so its exit code and standard error say it instead.
+    if (std::optional<std::string> failure = SplashScreen::signInFailure()) {
+        std::cerr << "zorvetta: the sign-in failed" << (failure->empty() ? "" : ": " + *failure) << "\n";
+        if (options.headless)
+            code = EXIT_SIGN_IN_FAILED;
+    }
     return code;
 }
