@@ -3,6 +3,7 @@
 // The whole client as a user meets it: the real streaming screen and media engine against the
 // test service, driven by keys alone, each step's frame kept in the build tree.
 #include "ScreenFlowFixture.h"
+#include "SecurePort.h"
 
 #include "GuideChannel.h"
 #include "Softkey.h"
@@ -24,9 +25,6 @@
 #include <algorithm>
 #include <set>
 
-#include <fcntl.h>
-#include <sys/file.h>
-#include <unistd.h>
 
 struct DisplaySize {
     int width;
@@ -50,18 +48,19 @@ struct EndToEndFixture : ScreenFlowFixture {
         plat::HttpSession::setCertificateAuthorities("");
         (void)plat::selectMediaEngine(plat::MediaEngine::Simulated);
         std::filesystem::remove_all(root.string() + "-certs");
-        if (portLock >= 0)
-            ::close(portLock); // lets the next walk have the port
-        portLock = -1;
+        securePort.reset();
     }
-    // The service over TLS on the one port the client speaks TLS to, with its media. Walks run as
-    // tests of their own, perhaps at the same time: each waits for the port's lock file first.
+    // Takes the one port the client speaks TLS to, before the test starts anything (see
+    // SecurePort); the test then has limitSeconds.
+    void claimSecurePort(int limitSeconds)
+    {
+        securePort = std::make_unique<SecurePort>(limitSeconds);
+        RecordProperty("securePort", securePort->way() == SecurePort::Way::OwnNetwork ? "own network" : "lock file");
+    }
+    // The service over TLS on that port, with its media.
     void startSecureService()
     {
-        const auto lockFile = std::filesystem::temp_directory_path() / "zorvetta-secure-port.lock";
-        portLock = ::open(lockFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-        ASSERT_GE(portLock, 0) << lockFile;
-        ASSERT_EQ(::flock(portLock, LOCK_EX), 0) << lockFile;
+        ASSERT_NE(securePort, nullptr) << "the secure port was not claimed";
         std::string error;
         auto certificates = kelosvc::makeTestCertificates(root.string() + "-certs", error);
         ASSERT_TRUE(certificates) << error;
@@ -227,5 +226,5 @@ struct EndToEndFixture : ScreenFlowFixture {
     static constexpr int64_t walkEpoch = 1718479800;
     int steps = 0;
     size_t boxesSeen = 0;
-    int portLock = -1;
+    std::unique_ptr<SecurePort> securePort;
 };

@@ -1,6 +1,6 @@
 // The whole client as a user meets it, at each display size: against the test service on
 // loopback over TLS with the real media engine, driven by keys and taps alone, each step's frame
-// kept. Each size is a test of its own; they take the secure port one after the other.
+// kept. Each size is a test of its own, with the secure port to itself.
 #include "EndToEndFixture.h"
 
 #include "ActivityZone.h"
@@ -22,6 +22,7 @@ constexpr const char* MOVIES = "zv.premium.movies";
 struct EndToEnd : EndToEndFixture, ::testing::WithParamInterface<DisplaySize> {
     void SetUp() override
     {
+        claimSecurePort(300);
         EndToEndFixture::SetUp();
         // A break timer short enough to wait for: the question after 30 s, the guide after 60 s.
         answer("breakTimerConfig.xml", R"(<breakTimerConfigResponse warning="30" shutdown="60"/>)");
