@@ -22,8 +22,8 @@
 extern char** environ;
 
 // The zorvetta program (or another program taking its headless arguments) as a child process,
-// headless, writing its frames into a folder of its own; its standard output and error go to a
-// log file next to it.
+// headless, writing its frames into a folder of its own (or, with headless false, a desktop run);
+// its standard output and error go to a log file next to it.
 class ClientProcess {
 public:
     ClientProcess() = default;
@@ -49,7 +49,9 @@ public:
     bool spawn(const std::vector<std::string>& arguments, const std::vector<std::string>& extra,
                const std::filesystem::path& log)
     {
-        std::vector<std::string> args{program, "--headless", "--frames", framesDir.string()};
+        std::vector<std::string> args{program};
+        if (headless)
+            args.insert(args.end(), {"--headless", "--frames", framesDir.string()});
         args.insert(args.end(), arguments.begin(), arguments.end());
         std::vector<char*> argv;
         for (std::string& a : args)
@@ -161,6 +163,7 @@ public:
 
     std::filesystem::path framesDir;
     std::string program = ZORVETTA_PROGRAM;
+    bool headless = true;
 
 private:
     pid_t pid = -1;

@@ -129,3 +129,40 @@ TEST_F(ProgramExit, EachEndHasItsCodeAndItsFirstLine)
 }
 
 } // namespace
+
+namespace {
+
+// A desktop run (on SDL's display-less driver) where no audio output opens: one line says the run
+// is silent, and the audio libraries' probing says nothing.
+TEST_F(ProgramExit, ADesktopRunWithoutSoundSaysItIsSilentAndNothingMore)
+{
+    const fs::path noDevices = base / "no-sound-devices.conf";
+    std::ofstream(noDevices) << "# no sound devices\n";
+    ClientProcess client;
+    client.headless = false;
+    const fs::path log = base / "silent.log";
+    ASSERT_TRUE(client.start({"--root", installed("silent", false).string()},
+                             {"SDL_VIDEODRIVER=dummy", "ALSA_CONFIG_PATH=" + noDevices.string(),
+                              "PULSE_SERVER=unix:" + (base / "no-pulse").string(), "JACK_NO_START_SERVER=1"},
+                             base / "frames", log));
+    const auto deadline = std::chrono::steady_clock::now() + 30s;
+    while (firstOwnLine(log).empty() && client.running() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(50ms);
+    std::this_thread::sleep_for(500ms); // anything the probing wrote after the line
+    ASSERT_TRUE(client.running());
+    (void)::kill(client.processId(), SIGTERM);
+    EXPECT_EQ(client.waitForExit(30s), 0);
+    std::ifstream in(log);
+    std::vector<std::string> own, probing;
+    for (std::string line; std::getline(in, line);) {
+        if (line.rfind("zorvetta: ", 0) == 0)
+            own.push_back(line);
+        for (const char* library : {"ALSA lib", "AL lib", "[ALSOFT]"})
+            if (line.rfind(library, 0) == 0)
+                probing.push_back(line);
+    }
+    EXPECT_TRUE(probing.empty()) << probing.front();
+    EXPECT_EQ(own, std::vector<std::string>{"zorvetta: no audio output can be opened; this run is silent"});
+}
+
+} // namespace

@@ -83,12 +83,16 @@ int refuse(const std::string& error, int code)
     return code;
 }
 
-// The real media engine when asked for and it can start; else the simulated one, said once.
-void chooseMediaEngine(bool real)
+// The real media engine when asked for and it can start; else the simulated one, said once. A
+// desktop run whose sound has nowhere to go says so (a headless run has no sound).
+void chooseMediaEngine(bool real, bool headless)
 {
     std::string why;
-    if (real && plat::selectMediaEngine(plat::MediaEngine::Real, &why))
+    if (real && plat::selectMediaEngine(plat::MediaEngine::Real, &why)) {
+        if (!headless && !plat::audioOutputAvailable())
+            std::cerr << "zorvetta: no audio output can be opened; this run is silent\n";
         return;
+    }
     if (real)
         std::cerr << "zorvetta: the media engine cannot start (" << why << "); playing simulated media\n";
     (void)plat::selectMediaEngine(plat::MediaEngine::Simulated);
@@ -132,7 +136,7 @@ int runZorvetta(const std::vector<std::string>& arguments)
         if (std::string error = FrameWriter::start(*options.framesDir); !error.empty())
             return refuse(error, badArgument);
     }
-    chooseMediaEngine(options.realMedia);
+    chooseMediaEngine(options.realMedia, options.headless);
     SignalWatcher signals;
     if (!options.headless && !plat::startPresentation(plat::PresentationKind::Desktop))
         return refuse(noDisplayText, noDisplay);
