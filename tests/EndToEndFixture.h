@@ -4,6 +4,7 @@
 // test service, driven by keys alone, each step's frame kept in the build tree.
 #include "ScreenFlowFixture.h"
 #include "SecurePort.h"
+#include "TestPattern.h"
 
 #include "GuideChannel.h"
 #include "Softkey.h"
@@ -162,19 +163,6 @@ struct EndToEndFixture : ScreenFlowFixture {
         return file;
     }
     static constexpr uintptr_t boxStepTimer = 0xB0C6;
-    // The colour bars of the test pattern: many colours, little black.
-    static bool testPattern(const plat::Surface& frame, plat::WindowRect area)
-    {
-        std::set<uint32_t> colours;
-        size_t lit = 0, all = 0;
-        for (int y = std::max(area.top, 0); y < std::min(area.bottom, frame.height); ++y)
-            for (int x = std::max(area.left, 0); x < std::min(area.right, frame.width); ++x, ++all) {
-                const uint32_t pixel = frame.row(y)[x] & 0xFFFFFFu;
-                colours.insert(pixel & 0xF0F0F0u);
-                lit += pixel != 0;
-            }
-        return colours.size() >= 6 && all > 0 && static_cast<double>(lit) / static_cast<double>(all) > 0.6;
-    }
     // Distinct colours in a band of the frame: a screen that drew something, not an empty fill.
     static size_t coloursIn(const plat::Surface& frame, int top, int bottom)
     {

@@ -15,6 +15,9 @@ namespace kelosvc {
 namespace {
 
 constexpr auto kStartWait = std::chrono::seconds(10);
+// On-demand channels name their clip in the clip service's form, .../JBVoD/<name>?encoding-000,
+// which the client turns into the encoding it wants; every encoding is the one clip here.
+constexpr std::string_view clipServiceFolder = "JBVoD/";
 
 bool startGstreamer(std::string& error)
 {
@@ -61,6 +64,18 @@ bool copyClip(const std::filesystem::path& from, const std::filesystem::path& to
 }
 
 } // namespace
+
+// A live channel's mount, which records each start of its stream.
+struct MediaServer::Mount {
+    MediaServer* server;
+    std::string path;
+
+    static void configured(GstRTSPMediaFactory*, GstRTSPMedia*, gpointer data)
+    {
+        const auto* mount = static_cast<Mount*>(data);
+        mount->server->record(mount->path);
+    }
+};
 
 struct MediaServer::Rtsp {
     GMainContext* context = nullptr;
@@ -147,7 +162,9 @@ void MediaServer::collectStreams(std::string_view text, Streams& into)
     for (auto [prefix, names] : {std::pair<std::string_view, std::set<std::string>*>{"${live}/live/", &into.live},
                                  {"${clips}/clips/", &into.clips}}) {
         for (size_t at = text.find(prefix); at != std::string_view::npos; at = text.find(prefix, at + 1)) {
-            const std::string_view rest = text.substr(at + prefix.size());
+            std::string_view rest = text.substr(at + prefix.size());
+            if (rest.starts_with(clipServiceFolder))
+                rest.remove_prefix(clipServiceFolder.size());
             const std::string_view name = rest.substr(0, rest.find_first_not_of(nameCharacters));
             if (!name.empty() && name.front() != '.')
                 names->emplace(name);
@@ -157,6 +174,9 @@ void MediaServer::collectStreams(std::string_view text, Streams& into)
 
 bool MediaServer::start(const std::filesystem::path& dir, const Streams& streams, std::string& error)
 {
+    // Also when every clip is there already: the live channels' pipelines need GStreamer too.
+    if (!startGstreamer(error))
+        return false;
     std::error_code failed;
     std::filesystem::create_directories(dir, failed);
     // Every clip is the same test pattern: made once, then copied under the other names.
@@ -169,7 +189,7 @@ bool MediaServer::start(const std::filesystem::path& dir, const Streams& streams
     }
 
     http_ = std::make_unique<httplib::Server>();
-    http_->Get(R"(/clips/([A-Za-z0-9_.-]+))", [dir](const httplib::Request& req, httplib::Response& res) {
+    http_->Get(R"(/clips/(?:JBVoD/)?([A-Za-z0-9_.-]+))", [this, dir](const httplib::Request& req, httplib::Response& res) {
         const std::string name = req.matches[1].str();
         const std::filesystem::path file = dir / name;
         if (name.front() == '.' || !std::filesystem::is_regular_file(file)) {
@@ -180,6 +200,7 @@ bool MediaServer::start(const std::filesystem::path& dir, const Streams& streams
         // and that seek can race the decoder's start in GStreamer and fail the stream.
         res.set_content(readAll(file), "video/ogg");
         res.set_header("Accept-Ranges", "none");
+        record(req.path);
     });
     httpPort_ = http_->bind_to_any_port("127.0.0.1");
     if (httpPort_ <= 0) {
@@ -203,7 +224,11 @@ bool MediaServer::start(const std::filesystem::path& dir, const Streams& streams
             GstRTSPMediaFactory* factory = gst_rtsp_media_factory_new();
             gst_rtsp_media_factory_set_launch(factory, livePipeline().c_str());
             gst_rtsp_media_factory_set_shared(factory, TRUE);
-            gst_rtsp_mount_points_add_factory(mounts, ("/live/" + channel + size).c_str(), factory); // takes it over
+            const std::string path = "/live/" + channel + size;
+            g_signal_connect_data(factory, "media-configure", G_CALLBACK(Mount::configured), new Mount{this, path},
+                                  [](gpointer mount, GClosure*) { delete static_cast<Mount*>(mount); },
+                                  GConnectFlags(0));
+            gst_rtsp_mount_points_add_factory(mounts, path.c_str(), factory); // takes it over
         }
     g_object_unref(mounts);
     rtsp_->source = gst_rtsp_server_attach(rtsp_->server, rtsp_->context);
@@ -218,6 +243,18 @@ bool MediaServer::start(const std::filesystem::path& dir, const Streams& streams
     while (!g_main_loop_is_running(rtsp_->loop) && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     return true;
+}
+
+void MediaServer::record(std::string path)
+{
+    std::lock_guard guard(lock_);
+    served_.push_back(std::move(path));
+}
+
+std::vector<std::string> MediaServer::served() const
+{
+    std::lock_guard guard(lock_);
+    return served_;
 }
 
 void MediaServer::stop()

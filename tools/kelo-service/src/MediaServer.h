@@ -2,10 +2,12 @@
 
 #include <filesystem>
 #include <memory>
+#include <mutex>
 #include <set>
 #include <string>
 #include <string_view>
 #include <thread>
+#include <vector>
 
 namespace httplib {
 class Server;
@@ -15,12 +17,12 @@ namespace kelosvc {
 
 // The service's media, made at start from a test pattern: short clips (a few seconds of moving
 // colour bars with a tone, Ogg Theora and Vorbis, a few tens of kilobytes) served over plain HTTP
-// at /clips/<name>, and live channels (moving bars, a tone) over RTSP at /live/<channel> and its
+// at /clips/<name> and, as on-demand channels name them, /clips/JBVoD/<name> (any query), and live channels (moving bars, a tone) over RTSP at /live/<channel> and its
 // size variants /live/<channel>-240 and -320, all on loopback.
 class MediaServer {
 public:
     // The streams that fixture texts name: live channels as "${live}/live/<channel>", clips as
-    // "${clips}/clips/<name>".
+    // "${clips}/clips/<name>" or "${clips}/clips/JBVoD/<name>?...".
     struct Streams {
         std::set<std::string> live;
         std::set<std::string> clips;
@@ -43,6 +45,10 @@ public:
     static void collectStreams(std::string_view text, Streams& into);
     void stop();
 
+    // The paths played so far, in order: "/clips/<name>" for each clip sent, "/live/<mount>" for
+    // each start of a live channel's stream.
+    [[nodiscard]] std::vector<std::string> served() const;
+
     // "http://127.0.0.1:port" and "rtsp://127.0.0.1:port".
     [[nodiscard]] std::string clipsBase() const;
     [[nodiscard]] std::string liveBase() const;
@@ -52,6 +58,11 @@ public:
 
 private:
     struct Rtsp;
+    struct Mount;
+    void record(std::string path);
+
+    mutable std::mutex lock_;
+    std::vector<std::string> served_;
     std::unique_ptr<httplib::Server> http_;
     std::thread httpThread_;
     int httpPort_ = 0;

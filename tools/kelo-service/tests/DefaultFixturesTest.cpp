@@ -104,15 +104,32 @@ struct DefaultFixtures : ::testing::Test {
         return found;
     }
 
+    // The channels that the guide's line-ups list: the client plays their addresses by its
+    // address rules, not as they stand.
+    static std::set<int> listedInTheGuide() {
+        std::set<int> ids;
+        for (const auto& entry : fs::directory_iterator(fs::path(KELO_SERVICE_FIXTURES) / "default" / "lineups")) {
+            pugi::xml_document lineup;
+            if (entry.path().filename().string().rfind("mobile-", 0) == 0 && lineup.load_file(entry.path().c_str())) {
+                for (const auto& channel : lineup.document_element().children("channel")) {
+                    ids.insert(channel.attribute("id").as_int());
+                }
+            }
+        }
+        return ids;
+    }
+
     fs::path media;
     std::unique_ptr<kelosvc::Service> service;
     kelosvc::Fixtures fixtures;
 };
 
 // Clips over HTTP, whole; a live channel in the two sizes the client asks for (the client adds
-// "-240" or "-320" and a query to a live address).
+// "-240" or "-320" and a query to a live address). A clip that the guide lists is in the clip
+// service's form, whose encoding the client chooses; any other address would get a size added.
 TEST_F(DefaultFixtures, EveryStreamAddressIsServedByTheServiceItself) {
     const auto all = addresses();
+    const std::set<int> listed = listedInTheGuide();
     EXPECT_GE(all.size(), 12u) << "every channel fixture names its stream";
     size_t generated = 0;
     for (const auto& [url, channels] : all) {
@@ -120,8 +137,12 @@ TEST_F(DefaultFixtures, EveryStreamAddressIsServedByTheServiceItself) {
         const Address a = parse(url);
         generated = std::max(generated, channels.size());
         if (a.scheme == "http") {
+            if (listed.count(*channels.begin()) != 0) {
+                EXPECT_NE(url.find("/JBVoD/"), std::string::npos) << who;
+                EXPECT_NE(url.find("?encoding-000"), std::string::npos) << who;
+            }
             httplib::Client http(a.host, a.port);
-            auto clip = http.Get(a.path);
+            auto clip = http.Get(a.path + "?vid=1&encoding-001");
             ASSERT_TRUE(clip) << who;
             EXPECT_EQ(clip->status, 200) << who;
             EXPECT_EQ(clip->body.substr(0, 4), "OggS") << who;
