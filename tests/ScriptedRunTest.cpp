@@ -92,8 +92,10 @@ key ENTER
 wait 3000
 )";
 
-// The video of the streaming screen at 240x320, above its activity zone.
+// The video of the streaming screen at 240x320, above its activity zone, and the zone's line
+// with the channel's name.
 constexpr plat::WindowRect videoArea{0, 30, 240, 170};
+constexpr plat::WindowRect nameArea{60, 210, 230, 226};
 
 struct ScriptedRun : ::testing::Test {
     void SetUp() override
@@ -118,32 +120,29 @@ struct ScriptedRun : ::testing::Test {
         fs::remove_all(base);
     }
 
-    // The runs of frames that show the test pattern in the video, at least `least` frames long
-    // (a moment without it, such as a message over the video, does not end a run; a screen shown
-    // for a second or more does): the file of each run's middle frame.
-    std::vector<fs::path> patternRuns(size_t least) const
+    // The frames that show the test pattern in the video, grouped by what the activity zone
+    // names under it (the channel's name), in the order the groups began; groups of at least
+    // `least` frames: the file of each group's middle frame.
+    std::vector<fs::path> playedStreams(size_t least) const
     {
-        std::vector<fs::path> middles;
-        std::vector<fs::path> run;
-        std::optional<fs::file_time_type> lostSince;
-        auto close = [&] {
-            if (run.size() >= least)
-                middles.push_back(run[run.size() / 2]);
-            run.clear();
-        };
+        std::vector<std::pair<std::string, std::vector<fs::path>>> groups;
         for (const fs::path& file : client.frameFiles()) {
             std::optional<plat::Surface> frame = ClientProcess::readFrame(file);
-            const fs::file_time_type written = fs::last_write_time(file);
-            if (!frame || !testPattern(*frame, videoArea)) {
-                lostSince = lostSince.value_or(written);
+            if (!frame || !testPattern(*frame, videoArea))
                 continue;
-            }
-            if (lostSince && written - *lostSince >= 1s)
-                close();
-            lostSince.reset();
-            run.push_back(file);
+            std::string name;
+            for (int y = nameArea.top; y < nameArea.bottom; ++y)
+                name.append(reinterpret_cast<const char*>(frame->row(y) + nameArea.left),
+                            sizeof(uint32_t) * static_cast<size_t>(nameArea.right - nameArea.left));
+            auto group = std::find_if(groups.begin(), groups.end(), [&name](const auto& g) { return g.first == name; });
+            if (group == groups.end())
+                group = groups.insert(groups.end(), {name, {}});
+            group->second.push_back(file);
         }
-        close();
+        std::vector<fs::path> middles;
+        for (const auto& [name, files] : groups)
+            if (files.size() >= least)
+                middles.push_back(files[files.size() / 2]);
         return middles;
     }
     // Keeps a frame under the build tree's pictures of this test, for people to look at.
@@ -182,8 +181,8 @@ TEST_F(ScriptedRun, PlaysAGeneratedChannelAClipAndThePreviewAndShowsTheRefusedPu
     for (const char* path : {"/live/generated-240", "/clips/JBVoD/comedy.ogv", "/clips/preview.ogv"})
         EXPECT_NE(std::find(served.begin(), served.end(), path), served.end())
             << path << " was not played: " << ::testing::PrintToString(served);
-    const std::vector<fs::path> runs = patternRuns(5);
-    ASSERT_EQ(runs.size(), 3u) << "the test pattern, once for each of the three";
+    const std::vector<fs::path> runs = playedStreams(5);
+    ASSERT_EQ(runs.size(), 3u) << "the test pattern under three channels' names";
     keep(runs[0], "generated-channel");
     keep(runs[1], "clip");
     keep(runs[2], "preview");
