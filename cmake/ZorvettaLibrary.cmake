@@ -18,23 +18,33 @@ function(zorvetta_library name)
   zorvetta_tests(${name}Tests ${CMAKE_CURRENT_SOURCE_DIR}/tests ${name} ${ARG_TEST_LINKS})
 endfunction()
 
-# zorvetta_tests(TARGET DIR libs...): a GoogleTest program from DIR/*.cpp, when there are any.
+# zorvetta_tests(TARGET DIR libs... [WAITING FILTER]): a GoogleTest program from DIR/*.cpp, when
+# there are any. The tests that FILTER (a GoogleTest filter) names may wait for a machine-wide
+# resource before their own limit starts, which they keep themselves: ctest gives them an hour.
 function(zorvetta_tests target dir)
   if(NOT ZORVETTA_TESTS)
     return()
   endif()
+  cmake_parse_arguments(ARG "" "WAITING" "" ${ARGN})
   file(GLOB_RECURSE tests CONFIGURE_DEPENDS ${dir}/*.cpp)
   if(NOT tests)
     return()
   endif()
   add_executable(${target} ${tests})
   zorvetta_leak_suppressions(${target})
-  target_link_libraries(${target} PRIVATE ${ARGN} GTest::gtest GTest::gmock GTest::gtest_main Threads::Threads)
+  target_link_libraries(${target} PRIVATE ${ARG_UNPARSED_ARGUMENTS} GTest::gtest GTest::gmock GTest::gtest_main Threads::Threads)
   target_include_directories(${target} PRIVATE ${dir})
   target_compile_definitions(${target} PRIVATE
     ZORVETTA_SOURCE_DIR="${PROJECT_SOURCE_DIR}" ZORVETTA_BINARY_DIR="${PROJECT_BINARY_DIR}")
-  gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "ZORVETTA_TEST=1")
+  if(ARG_WAITING)
+    gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 TEST_FILTER "-${ARG_WAITING}"
+      PROPERTIES ENVIRONMENT "ZORVETTA_TEST=1")
+    gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 TEST_FILTER "${ARG_WAITING}"
+      PROPERTIES ENVIRONMENT "ZORVETTA_TEST=1" TIMEOUT 3600)
+  else()
+    gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
+      PROPERTIES ENVIRONMENT "ZORVETTA_TEST=1")
+  endif()
 endfunction()
 
 # zorvetta_leak_suppressions(TARGET): in a sanitizer build, the leak checker of the program (an

@@ -22,8 +22,8 @@
 extern char** environ;
 
 // The zorvetta program (or another program taking its headless arguments) as a child process,
-// headless, writing its frames into a folder of its own, or (spawned without a frames folder) a
-// desktop run; its standard output and error go to a log file next to it.
+// headless, writing its frames into a folder of its own (or, with headless false, a desktop run);
+// its standard output and error go to a log file next to it.
 class ClientProcess {
 public:
     ClientProcess() = default;
@@ -50,7 +50,7 @@ public:
                const std::filesystem::path& log)
     {
         std::vector<std::string> args{program};
-        if (!framesDir.empty())
+        if (headless)
             args.insert(args.end(), {"--headless", "--frames", framesDir.string()});
         args.insert(args.end(), arguments.begin(), arguments.end());
         std::vector<char*> argv;
@@ -165,6 +165,7 @@ public:
 
     std::filesystem::path framesDir;
     std::string program = ZORVETTA_PROGRAM;
+    bool headless = true;
 
 private:
     pid_t pid = -1;

@@ -3,6 +3,8 @@
 // The whole client as a user meets it: the real streaming screen and media engine against the
 // test service, driven by keys alone, each step's frame kept in the build tree.
 #include "ScreenFlowFixture.h"
+#include "SecurePort.h"
+#include "TestPattern.h"
 
 #include "GuideChannel.h"
 #include "Softkey.h"
@@ -24,9 +26,6 @@
 #include <algorithm>
 #include <set>
 
-#include <fcntl.h>
-#include <sys/file.h>
-#include <unistd.h>
 
 struct DisplaySize {
     int width;
@@ -50,18 +49,19 @@ struct EndToEndFixture : ScreenFlowFixture {
         plat::HttpSession::setCertificateAuthorities("");
         (void)plat::selectMediaEngine(plat::MediaEngine::Simulated);
         std::filesystem::remove_all(root.string() + "-certs");
-        if (portLock >= 0)
-            ::close(portLock); // lets the next walk have the port
-        portLock = -1;
+        securePort.reset();
     }
-    // The service over TLS on the one port the client speaks TLS to, with its media. Walks run as
-    // tests of their own, perhaps at the same time: each waits for the port's lock file first.
+    // Takes the one port the client speaks TLS to, before the test starts anything (see
+    // SecurePort); the test then has limitSeconds.
+    void claimSecurePort(int limitSeconds)
+    {
+        securePort = std::make_unique<SecurePort>(limitSeconds);
+        RecordProperty("securePort", securePort->way() == SecurePort::Way::OwnNetwork ? "own network" : "lock file");
+    }
+    // The service over TLS on that port, with its media.
     void startSecureService()
     {
-        const auto lockFile = std::filesystem::temp_directory_path() / "zorvetta-secure-port.lock";
-        portLock = ::open(lockFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-        ASSERT_GE(portLock, 0) << lockFile;
-        ASSERT_EQ(::flock(portLock, LOCK_EX), 0) << lockFile;
+        ASSERT_NE(securePort, nullptr) << "the secure port was not claimed";
         std::string error;
         auto certificates = kelosvc::makeTestCertificates(root.string() + "-certs", error);
         ASSERT_TRUE(certificates) << error;
@@ -163,19 +163,6 @@ struct EndToEndFixture : ScreenFlowFixture {
         return file;
     }
     static constexpr uintptr_t boxStepTimer = 0xB0C6;
-    // The colour bars of the test pattern: many colours, little black.
-    static bool testPattern(const plat::Surface& frame, plat::WindowRect area)
-    {
-        std::set<uint32_t> colours;
-        size_t lit = 0, all = 0;
-        for (int y = std::max(area.top, 0); y < std::min(area.bottom, frame.height); ++y)
-            for (int x = std::max(area.left, 0); x < std::min(area.right, frame.width); ++x, ++all) {
-                const uint32_t pixel = frame.row(y)[x] & 0xFFFFFFu;
-                colours.insert(pixel & 0xF0F0F0u);
-                lit += pixel != 0;
-            }
-        return colours.size() >= 6 && all > 0 && static_cast<double>(lit) / static_cast<double>(all) > 0.6;
-    }
     // Distinct colours in a band of the frame: a screen that drew something, not an empty fill.
     static size_t coloursIn(const plat::Surface& frame, int top, int bottom)
     {
@@ -204,20 +191,6 @@ struct EndToEndFixture : ScreenFlowFixture {
         boxesSeen = boxes.records().size();
     }
 
-    // A fixture file of the service's copy, written before the service starts.
-    void writeFixture(const std::string& file, const std::string& text)
-    {
-        std::ofstream(fixtures / file) << text;
-    }
-    // Replaces a text in a fixture file of the service's copy.
-    void editFixture(const std::string& file, const std::string& from, const std::string& to)
-    {
-        std::ifstream in(fixtures / file);
-        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        const size_t at = text.find(from);
-        ASSERT_NE(at, std::string::npos) << file << ": " << from;
-        writeFixture(file, text.replace(at, from.size(), to));
-    }
     // Opens the right soft key's menu and chooses the item added with that label by the arrow keys.
     void chooseOption(const std::string& label)
     {
@@ -241,5 +214,5 @@ struct EndToEndFixture : ScreenFlowFixture {
     static constexpr int64_t walkEpoch = 1718479800;
     int steps = 0;
     size_t boxesSeen = 0;
-    int portLock = -1;
+    std::unique_ptr<SecurePort> securePort;
 };

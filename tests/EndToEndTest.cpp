@@ -1,6 +1,6 @@
 // The whole client as a user meets it, at each display size: against the test service on
 // loopback over TLS with the real media engine, driven by keys and taps alone, each step's frame
-// kept. Each size is a test of its own; they take the secure port one after the other.
+// kept. Each size is a test of its own, with the secure port to itself.
 #include "EndToEndFixture.h"
 
 #include "ActivityZone.h"
@@ -22,16 +22,10 @@ constexpr const char* MOVIES = "zv.premium.movies";
 struct EndToEnd : EndToEndFixture, ::testing::WithParamInterface<DisplaySize> {
     void SetUp() override
     {
+        claimSecurePort(300);
         EndToEndFixture::SetUp();
         // A break timer short enough to wait for: the question after 30 s, the guide after 60 s.
         answer("breakTimerConfig.xml", R"(<breakTimerConfigResponse warning="30" shutdown="60"/>)");
-        // The package's preview is a clip that every user may watch.
-        writeFixture("channels/310.xml", R"(<lineupDetail id="310" name="Movie Pack Preview" )"
-                                         R"(description="A taste of the Movie Pack.">)"
-                                         R"(<contentUrl url="${clips}/clips/preview.ogv" bitRate="128000"/>)"
-                                         R"(</lineupDetail>)");
-        for (const char* lineup : {"lineups/mobile-0.xml", "lineups/mobile-30.xml"})
-            editFixture(lineup, R"(previewChannelId="301")", R"(previewChannelId="310")");
         startSecureService();
     }
 

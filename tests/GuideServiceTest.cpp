@@ -326,9 +326,9 @@ TEST_F(GuideService, ARefreshedPackageAsksAgainForTheLineupThatHoldsIt)
     EXPECT_EQ(requestsOf(*service, "lineupRequest"), before + 1);
     EXPECT_TRUE(Guide::getLineup(30, 0)->fCurrent);
     // The package's preview channel was asked for when the root arrived.
-    ChannelInfo* preview = Guide::findPreviewChannel(301);
+    ChannelInfo* preview = Guide::findPreviewChannel(310);
     ASSERT_NE(preview, nullptr);
-    EXPECT_EQ(preview->name, "Cinema One");
+    EXPECT_EQ(preview->name, "Movie Pack Preview");
 }
 
 // Interactive events need a signed-in session.

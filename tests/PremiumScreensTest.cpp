@@ -112,10 +112,13 @@ TEST_F(PremiumScreens, AVisitWithoutAPackageShowsNoneAndBuysNothing)
 
 TEST_F(PremiumScreens, WithoutAPreviewTheFocusStaysOnSubscribeAndThePreviewLabelIsGrey)
 {
+    // A preview channel whose address has not come (yet).
+    ASSERT_TRUE(waitFor([] { return Guide::findPreviewChannel(310) != nullptr; }));
+    Guide::findPreviewChannel(310)->url.clear();
     show(SCREEN_PREMIUM_PURCHASE);
     auto* purchase = screenAs<PremiumPurchaseScreen>();
     ASSERT_NE(purchase, nullptr);
-    ASSERT_FALSE(purchase->hasPreview()) << "the preview channel has no address for a user without the package";
+    ASSERT_FALSE(purchase->hasPreview()) << "the preview channel has no address";
     auto* subscribe = control<Control>("subscribeButton");
     for (unsigned key : {plat::VK_LEFT, plat::VK_RIGHT, plat::VK_LEFT}) {
         press(key);
@@ -129,10 +132,9 @@ TEST_F(PremiumScreens, WithoutAPreviewTheFocusStaysOnSubscribeAndThePreviewLabel
 
 TEST_F(PremiumScreens, WithAPreviewLeftChoosesPreviewWhichPlaysTheClip)
 {
-    buy(); // the preview channel's address comes only to holders of the package
+    // The package's preview is a clip that a user without the package may watch.
     ASSERT_TRUE(waitFor([] {
-        (void)Guide::getLineup(30, 0); // asked for again after the purchase, with its preview
-        const ChannelInfo* preview = Guide::findPreviewChannel(301);
+        const ChannelInfo* preview = Guide::findPreviewChannel(310);
         return preview && !preview->url.empty();
     }));
     show(SCREEN_PREMIUM_PURCHASE);

@@ -18,7 +18,7 @@ kelosvc::MediaServer& media()
     static kelosvc::MediaServer server;
     static bool started = [] {
         std::string error;
-        bool ok = server.start(std::filesystem::path(ZORVETTA_BINARY_DIR) / "test-media", {"news"}, error);
+        bool ok = server.start(std::filesystem::path(ZORVETTA_BINARY_DIR) / "test-media", {{"news"}, {"welcome.ogv"}}, error);
         EXPECT_TRUE(ok) << error;
         return ok;
     }();

@@ -43,6 +43,7 @@ TEST_P(SignalShutDown, SigtermEndsTheRunThroughItsShutDown)
     ASSERT_TRUE(InstalledDevice::install(base / "root", "localhost:" + std::to_string(service.port()),
                                          {{"FTR", "0"}, {"NoDataWarningAtStartup", "1"}}, base / "scratch.db"));
     ClientProcess client;
+    client.headless = false;
     ASSERT_TRUE(client.spawn({"--root", (base / "root").string(), "--media", "simulated"}, {"SDL_VIDEODRIVER=dummy"},
                              base / "client.log"));
     // The sign-in's answer (the error box follows it), or the main menu's line-up.

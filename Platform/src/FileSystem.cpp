@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <limits>
 #include <signal.h>
@@ -62,6 +63,21 @@ std::filesystem::path FileSystem::defaultRoot()
 void FileSystem::setRoot(const std::filesystem::path& root)
 {
     currentRoot() = root;
+}
+
+std::string FileSystem::prepareRoot()
+{
+    const std::filesystem::path& dir = root();
+    const std::string named = "the device root " + dir.string();
+    std::error_code ec;
+    if (std::filesystem::exists(dir, ec) && !std::filesystem::is_directory(dir, ec))
+        return named + " is a file, not a folder";
+    std::filesystem::create_directories(dir, ec);
+    if (ec)
+        return named + " cannot be made: " + ec.message();
+    if (::access(dir.c_str(), W_OK | X_OK) != 0)
+        return named + " cannot be written: " + std::strerror(errno);
+    return {};
 }
 
 const std::filesystem::path& FileSystem::root()

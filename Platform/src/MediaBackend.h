@@ -37,5 +37,6 @@ std::unique_ptr<MediaBackend> makeSimulatedMediaBackend(MediaPlayer& player);
 // Null, with the reason, when the real engine cannot start.
 std::unique_ptr<MediaBackend> makeRealMediaBackend(MediaPlayer& player, std::string* why);
 bool realMediaAvailable(std::string* why);
+bool realAudioOutputAvailable();
 
 } // namespace plat

@@ -175,4 +175,9 @@ MediaEngine mediaEngine()
     return selected();
 }
 
+bool audioOutputAvailable()
+{
+    return realAudioOutputAvailable();
+}
+
 } // namespace plat

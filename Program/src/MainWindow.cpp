@@ -66,6 +66,11 @@ void shutDownNow()
     plat::postQuitMessage(0);
 }
 
+void sayAlreadyRunning()
+{
+    std::cerr << "zorvetta: Zorvetta already runs on this device root; its window was brought to the front\n";
+}
+
 void shutDownWhenIdle()
 {
     if (shutDownRequested && appCalls == 0)
@@ -126,6 +131,7 @@ bool createMainWindow(plat::HINSTANCE instance, int showCommand)
     // bring it forward and end.
     switch (plat::SingleInstance::claim(className, title)) {
     case plat::SingleInstance::Claim::AlreadyRunning:
+        sayAlreadyRunning();
         return false;
     case plat::SingleInstance::Claim::Failed:
         std::cerr << "zorvetta: " << plat::SingleInstance::lastError() << "\n";
@@ -136,6 +142,7 @@ bool createMainWindow(plat::HINSTANCE instance, int showCommand)
     }
     if (plat::HWND running = plat::findWindow(className, title)) {
         plat::setForegroundWindow(running);
+        sayAlreadyRunning();
         return false;
     }
     if (!ProgramResources::install(instance) || !registerMainWindowClass(instance, className))

@@ -5,6 +5,7 @@
 #include "MainWindow.h"
 #include "ProgramOptions.h"
 #include "ScriptedInput.h"
+#include "SplashScreen.h"
 #include "plat/Display.h"
 #include "plat/FileSystem.h"
 #include "plat/MediaPlayer.h"
@@ -21,6 +22,7 @@
 #include <signal.h>
 
 #include <iostream>
+#include <optional>
 #include <thread>
 
 namespace {
@@ -81,12 +83,16 @@ int refuse(const std::string& error, int code)
     return code;
 }
 
-// The real media engine when asked for and it can start; else the simulated one, said once.
-void chooseMediaEngine(bool real)
+// The real media engine when asked for and it can start; else the simulated one, said once. A
+// desktop run whose sound has nowhere to go says so (a headless run has no sound).
+void chooseMediaEngine(bool real, bool headless)
 {
     std::string why;
-    if (real && plat::selectMediaEngine(plat::MediaEngine::Real, &why))
+    if (real && plat::selectMediaEngine(plat::MediaEngine::Real, &why)) {
+        if (!headless && !plat::audioOutputAvailable())
+            std::cerr << "zorvetta: no audio output can be opened; this run is silent\n";
         return;
+    }
     if (real)
         std::cerr << "zorvetta: the media engine cannot start (" << why << "); playing simulated media\n";
     (void)plat::selectMediaEngine(plat::MediaEngine::Simulated);
@@ -115,6 +121,9 @@ int runZorvetta(const std::vector<std::string>& arguments)
     }
     if (options.root)
         plat::FileSystem::setRoot(*options.root);
+    // Before anything is read from the root, so that its own reason is the first word about it.
+    if (std::string problem = plat::FileSystem::prepareRoot(); !problem.empty())
+        return refuse(problem, MainWindow::EXIT_ROOT_UNUSABLE);
     // What a writer killed in the middle of replacing a file left behind.
     plat::FileSystem::removeStaleTemporaries();
     // The device of this root: its settings store and its phone.
@@ -129,7 +138,7 @@ int runZorvetta(const std::vector<std::string>& arguments)
         if (std::string error = FrameWriter::start(*options.framesDir); !error.empty())
             return refuse(error, badArgument);
     }
-    chooseMediaEngine(options.realMedia);
+    chooseMediaEngine(options.realMedia, options.headless);
     SignalWatcher signals;
     if (!options.headless && !plat::startPresentation(plat::PresentationKind::Desktop))
         return refuse(noDisplayText, noDisplay);
@@ -140,5 +149,12 @@ int runZorvetta(const std::vector<std::string>& arguments)
     int code = MainWindow::run(plat::Resources::module(), plat::SW_SHOW, afterMessage);
     ScriptedInput::stop();
     plat::stopPresentation();
+    // The sign-in's failure ends the run as the error box says; nobody reads that box in a headless
+    // run, so its exit code and standard error say it instead.
+    if (std::optional<std::string> failure = SplashScreen::signInFailure()) {
+        std::cerr << "zorvetta: the sign-in failed" << (failure->empty() ? "" : ": " + *failure) << "\n";
+        if (options.headless)
+            code = EXIT_SIGN_IN_FAILED;
+    }
     return code;
 }

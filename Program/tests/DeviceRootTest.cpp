@@ -42,7 +42,7 @@ TEST_F(ProgramFixture, AnUnusableDeviceRootEndsTheRunWithAnError)
         const auto outcome =
             unprivileged::run([&] { return runZorvetta({"--headless", "--root", c.root.string()}); });
         EXPECT_EQ(outcome.result, MainWindow::EXIT_ROOT_UNUSABLE) << c.name << ": " << outcome.errors;
-        EXPECT_NE(outcome.errors.find("zorvetta: cannot open"), std::string::npos) << c.name << ": " << outcome.errors;
+        EXPECT_EQ(outcome.errors.rfind("zorvetta: the device root " + c.root.string(), 0), 0u) << c.name << ": " << outcome.errors;
         EXPECT_TRUE(program_testing::entered.empty()) << c.name;
     }
 }

@@ -2,6 +2,7 @@
 
 #include "Screen.h"
 
+#include <optional>
 #include <string>
 
 struct AuthInfo;
@@ -32,6 +33,10 @@ public:
     // The upgrade question: the text with the description in place of %s, the description cut
     // (never inside a character) so that the whole stays within messageLimit.
     static std::string upgradeMessage(const std::string& text, const std::string& description);
+
+    // The error text of this process's last sign-in, when it failed and so ended the client;
+    // nothing while no sign-in has failed since the screen was last made.
+    static std::optional<std::string> signInFailure();
 
     static Screen* make() { return new SplashScreen(); }
 

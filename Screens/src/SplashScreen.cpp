@@ -30,6 +30,12 @@ const SoftkeyMenu& menu()
     return m;
 }
 
+std::optional<std::string>& failedSignIn()
+{
+    static std::optional<std::string> failure;
+    return failure;
+}
+
 bool firstRun()
 {
     return PropertyManager::getProperty("FTR") == "1";
@@ -87,12 +93,14 @@ SplashScreen::SplashScreen() : Screen("SplashScreen") {}
 bool SplashScreen::create()
 {
     (void)menu().makeFor(*this);
+    failedSignIn().reset();
     return Vending::authenticate(onAuth, this);
 }
 
 void SplashScreen::onAuth(AuthInfo* info, void* data)
 {
     if (!info || !data || !info->fSuccess) {
+        failedSignIn() = info ? info->errorText : std::string();
         Utils::KeloAlert(info ? info->errorText : std::string(), "Error", "ERROR");
         (void)Events::postEvent(EVENT_EXIT, -1);
         return;
@@ -106,6 +114,11 @@ void SplashScreen::onAuth(AuthInfo* info, void* data)
         (void)Guide::requestMenu();
         (void)Events::postEvent(EVENT_SET_SCREEN, static_cast<int>(SCREEN_MAIN_MENU), -1);
     }
+}
+
+std::optional<std::string> SplashScreen::signInFailure()
+{
+    return failedSignIn();
 }
 
 std::string SplashScreen::upgradeMessage(const std::string& text, const std::string& description)

@@ -47,6 +47,10 @@ bool startGstreamer(std::string* why)
         // The media libraries read GLib's settings (the network's proxy among them); kept in
         // memory, they write nothing outside the device root, as dconf would under the home folder.
         g_setenv("GSETTINGS_BACKEND", "memory", TRUE);
+        // OpenAL, which GStreamer may try for sound, reports each output it cannot open on standard
+        // error; quiet unless its own setting asks. ALSA's messages go to GStreamer's log, where its
+        // ALSA plugin sends them.
+        g_setenv("ALSOFT_LOGLEVEL", "0", FALSE);
         GError* error = nullptr;
         if (!gst_init_check(nullptr, nullptr, &error)) {
             failure = error ? error->message : "GStreamer did not start";
@@ -356,7 +360,37 @@ private:
     uint64_t framesDrawn_ = 0;
 };
 
+// The sink that the default audio output would be: GStreamer's choice of the first output that
+// opens, or its fake sink when none does.
+bool audioOutputOpens()
+{
+    GstElement* output = gst_element_factory_make("autoaudiosink", nullptr);
+    if (!output)
+        return false;
+    gst_object_ref_sink(output);
+    bool opens = false;
+    if (gst_element_set_state(output, GST_STATE_READY) == GST_STATE_CHANGE_SUCCESS) {
+        GstIterator* children = gst_bin_iterate_elements(GST_BIN(output));
+        GValue child = G_VALUE_INIT;
+        while (gst_iterator_next(children, &child) == GST_ITERATOR_OK) {
+            GstElementFactory* factory = gst_element_get_factory(GST_ELEMENT(g_value_get_object(&child)));
+            opens = opens || (factory && std::strcmp(GST_OBJECT_NAME(factory), "fakesink") != 0);
+            g_value_reset(&child);
+        }
+        g_value_unset(&child);
+        gst_iterator_free(children);
+    }
+    gst_element_set_state(output, GST_STATE_NULL);
+    gst_object_unref(output);
+    return opens;
+}
+
 } // namespace
+
+bool realAudioOutputAvailable()
+{
+    return startGstreamer(nullptr) && audioOutputOpens();
+}
 
 bool realMediaAvailable(std::string* why)
 {

@@ -16,6 +16,9 @@ public:
     static std::filesystem::path defaultRoot();
     static void setRoot(const std::filesystem::path& root);
     static const std::filesystem::path& root();
+    // Makes the root folder when it is missing. Empty when the root is a folder that this process
+    // may write in, else why it cannot be used ("... is a file, not a folder").
+    [[nodiscard]] static std::string prepareRoot();
 
     // The host path of a device path, or nothing when the path would leave the root
     // (a ".." component, an embedded NUL) or is empty.

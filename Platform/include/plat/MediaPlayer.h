@@ -100,4 +100,9 @@ bool isPlayableAddress(std::string_view url);
 [[nodiscard]] bool selectMediaEngine(MediaEngine engine, std::string* why = nullptr);
 MediaEngine mediaEngine();
 
+// Whether the real engine's sound has somewhere to go: the default audio output opens (false also
+// when the real engine cannot start). The audio libraries' probing messages stay off standard
+// error unless their own settings ask for them (ALSOFT_LOGLEVEL, GST_DEBUG).
+bool audioOutputAvailable();
+
 } // namespace plat

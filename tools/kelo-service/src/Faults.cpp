@@ -37,7 +37,26 @@ bool toNumber(const std::string& word, uint64_t& value) {
     return ec == std::errc() && end == word.data() + word.size();
 }
 
+// Whether the text holds an element of that name: "<name" followed by the end of the name.
+bool holdsElement(std::string_view text, const std::string& name) {
+    const std::string open = "<" + name;
+    for (size_t at = text.find(open); at != std::string_view::npos; at = text.find(open, at + 1)) {
+        const size_t end = at + open.size();
+        if (end == text.size() || std::string_view(" \t\r\n/>").find(text[end]) != std::string_view::npos) {
+            return true;
+        }
+    }
+    return false;
+}
+
 } // namespace
+
+bool Fault::appliesTo(std::string_view request) const {
+    if (!on.empty() && request.find(on) == std::string_view::npos) {
+        return false;
+    }
+    return element.empty() || element == "*" || holdsElement(request, element);
+}
 
 std::optional<Fault> parseFault(std::string_view line, uint64_t& times, std::string& error) {
     std::istringstream in{std::string(line)};
@@ -114,7 +133,7 @@ std::vector<Fault> FaultQueue::takeForBatch(std::string_view request) {
     std::lock_guard guard(lock_);
     std::vector<Fault> faults;
     for (auto& entry : entries_) {
-        if (!entry.fault.on.empty() && request.find(entry.fault.on) == std::string_view::npos) {
+        if (!entry.fault.appliesTo(request)) {
             continue;
         }
         faults.push_back(entry.fault);

@@ -12,7 +12,9 @@ namespace kelosvc {
 // A way to answer a request batch wrongly. Commands, one per line, optionally led by
 // "times N " (the next N batches; 1 when not given) and then by "on TEXT " (only batches whose
 // request text holds TEXT, a word without spaces such as an element name or an attribute as
-// written, guideType="menu"; other batches pass untouched and are not counted):
+// written, guideType="menu"; other batches pass untouched and are not counted). A command that
+// names a request element (exception, nopart) waits in the same way for the batches that hold
+// such a request; with "*" it takes the next batches, whatever they hold:
 //   status CODE                      HTTP status CODE with a short text body
 //   garbage                          200 with bytes that are not XML
 //   truncate BYTES                   the answer's full length announced, BYTES of it sent, then
@@ -47,6 +49,8 @@ struct Fault {
     [[nodiscard]] bool matches(const std::string& requestElement) const {
         return element.empty() || element == "*" || element == requestElement;
     }
+    // Whether the fault is for the batch with that request text.
+    [[nodiscard]] bool appliesTo(std::string_view request) const;
 };
 
 // Faults waiting for the next batches, in the order given.

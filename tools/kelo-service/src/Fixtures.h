@@ -34,6 +34,8 @@ public:
     [[nodiscard]] const std::string* answer(const std::string& kind) const;
     [[nodiscard]] const std::string* lineup(const std::string& guideType, int folderId) const;
     [[nodiscard]] const std::string* channel(int id) const;
+    // Every channel's lineupDetail text, by id.
+    [[nodiscard]] const std::map<int, std::string>& channels() const { return channels_; }
     [[nodiscard]] const IconFixture* icon(int id) const;
     [[nodiscard]] const std::set<std::string>& packages() const { return packages_; }
     [[nodiscard]] const std::vector<std::string>& subscriptions() const { return subscriptions_; }

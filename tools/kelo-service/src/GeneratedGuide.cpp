@@ -48,8 +48,8 @@ std::map<int, std::string> GeneratedLineup::channelTexts() const {
         const int id = firstId + i;
         std::string text = "<lineupDetail id=\"" + std::to_string(id) + "\" name=\"" + channelName(i) +
                            "\" description=\"Generated channel " + std::to_string(i + 1) + ".\">\n";
-        text += "  <contentUrl url=\"rtsp://127.0.0.1:8554/live/gen" + std::to_string(id) +
-                "\" bitRate=\"128000\" lifetime=\"3600\"/>\n";
+        // One live channel of the service's stands for all of them.
+        text += "  <contentUrl url=\"${live}/live/generated\" bitRate=\"128000\" lifetime=\"3600\"/>\n";
         for (int at = 0; at < kDay;) {
             const int length = kLengths[sequence.next(kLengths.size())];
             const std::string title =

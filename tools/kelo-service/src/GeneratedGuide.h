@@ -8,7 +8,8 @@ namespace kelosvc {
 
 // A large line-up made from a seed instead of checked-in files: one folder of `channels`
 // channels with ids from firstId, numbers from firstNumber, and a day of programmes for each
-// (counted from ${start}). The same seed gives the same texts.
+// (counted from ${start}), all playing the one live channel "generated". The same seed gives the
+// same texts.
 struct GeneratedLineup {
     int folderId = 0;
     int channels = 0;

@@ -7,14 +7,17 @@
 #include <chrono>
 #include <unistd.h>
 #include <fstream>
-#include <regex>
 #include <sstream>
+#include <utility>
 
 namespace kelosvc {
 
 namespace {
 
 constexpr auto kStartWait = std::chrono::seconds(10);
+// On-demand channels name their clip in the clip service's form, .../JBVoD/<name>?encoding-000,
+// which the client turns into the encoding it wants; every encoding is the one clip here.
+constexpr std::string_view clipServiceFolder = "JBVoD/";
 
 bool startGstreamer(std::string& error)
 {
@@ -44,7 +47,35 @@ std::string livePipeline()
            "rtppcmupay name=pay1 pt=0 )";
 }
 
+// Copies a clip under a name of this process's own, then gives it its name.
+bool copyClip(const std::filesystem::path& from, const std::filesystem::path& to, std::string& error)
+{
+    const std::filesystem::path partial = to.string() + ".part" + std::to_string(getpid());
+    std::error_code failed;
+    std::filesystem::copy_file(from, partial, std::filesystem::copy_options::overwrite_existing, failed);
+    if (!failed)
+        std::filesystem::rename(partial, to, failed);
+    if (failed) {
+        std::filesystem::remove(partial, failed);
+        error = "the clip " + to.string() + " could not be made";
+        return false;
+    }
+    return true;
+}
+
 } // namespace
+
+// A live channel's mount, which records each start of its stream.
+struct MediaServer::Mount {
+    MediaServer* server;
+    std::string path;
+
+    static void configured(GstRTSPMediaFactory*, GstRTSPMedia*, gpointer data)
+    {
+        const auto* mount = static_cast<Mount*>(data);
+        mount->server->record(mount->path);
+    }
+};
 
 struct MediaServer::Rtsp {
     GMainContext* context = nullptr;
@@ -124,26 +155,41 @@ bool MediaServer::makeClip(const std::filesystem::path& path, std::string& error
     return made && !ignored;
 }
 
-std::vector<std::string> MediaServer::channelsIn(const std::string& text)
+void MediaServer::collectStreams(std::string_view text, Streams& into)
 {
-    static const std::regex address(R"(\$\{live\}/live/([A-Za-z0-9_-]+))");
-    std::vector<std::string> names;
-    for (auto it = std::sregex_iterator(text.begin(), text.end(), address); it != std::sregex_iterator(); ++it)
-        names.push_back((*it)[1].str());
-    return names;
+    static constexpr const char* nameCharacters =
+        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789_-.";
+    for (auto [prefix, names] : {std::pair<std::string_view, std::set<std::string>*>{"${live}/live/", &into.live},
+                                 {"${clips}/clips/", &into.clips}}) {
+        for (size_t at = text.find(prefix); at != std::string_view::npos; at = text.find(prefix, at + 1)) {
+            std::string_view rest = text.substr(at + prefix.size());
+            if (rest.starts_with(clipServiceFolder))
+                rest.remove_prefix(clipServiceFolder.size());
+            const std::string_view name = rest.substr(0, rest.find_first_not_of(nameCharacters));
+            if (!name.empty() && name.front() != '.')
+                names->emplace(name);
+        }
+    }
 }
 
-bool MediaServer::start(const std::filesystem::path& dir, const std::vector<std::string>& channels,
-                        std::string& error)
+bool MediaServer::start(const std::filesystem::path& dir, const Streams& streams, std::string& error)
 {
+    // Also when every clip is there already: the live channels' pipelines need GStreamer too.
+    if (!startGstreamer(error))
+        return false;
     std::error_code failed;
     std::filesystem::create_directories(dir, failed);
-    for (const char* name : clipNames)
-        if (!std::filesystem::exists(dir / name) && !makeClip(dir / name, error))
+    // Every clip is the same test pattern: made once, then copied under the other names.
+    std::filesystem::path made;
+    for (const std::string& name : streams.clips) {
+        const std::filesystem::path clip = dir / name;
+        if (!std::filesystem::exists(clip) && !(made.empty() ? makeClip(clip, error) : copyClip(made, clip, error)))
             return false;
+        made = clip;
+    }
 
     http_ = std::make_unique<httplib::Server>();
-    http_->Get(R"(/clips/([A-Za-z0-9_.-]+))", [dir](const httplib::Request& req, httplib::Response& res) {
+    http_->Get(R"(/clips/(?:JBVoD/)?([A-Za-z0-9_.-]+))", [this, dir](const httplib::Request& req, httplib::Response& res) {
         const std::string name = req.matches[1].str();
         const std::filesystem::path file = dir / name;
         if (name.front() == '.' || !std::filesystem::is_regular_file(file)) {
@@ -154,6 +200,7 @@ bool MediaServer::start(const std::filesystem::path& dir, const std::vector<std:
         // and that seek can race the decoder's start in GStreamer and fail the stream.
         res.set_content(readAll(file), "video/ogg");
         res.set_header("Accept-Ranges", "none");
+        record(req.path);
     });
     httpPort_ = http_->bind_to_any_port("127.0.0.1");
     if (httpPort_ <= 0) {
@@ -172,12 +219,16 @@ bool MediaServer::start(const std::filesystem::path& dir, const std::vector<std:
     gst_rtsp_server_set_service(rtsp_->server, "0");
     GstRTSPMountPoints* mounts = gst_rtsp_server_get_mount_points(rtsp_->server);
     // The client asks for a channel's windowed ("-240") or large ("-320") stream.
-    for (const std::string& channel : channels)
+    for (const std::string& channel : streams.live)
         for (const char* size : {"", "-240", "-320"}) {
             GstRTSPMediaFactory* factory = gst_rtsp_media_factory_new();
             gst_rtsp_media_factory_set_launch(factory, livePipeline().c_str());
             gst_rtsp_media_factory_set_shared(factory, TRUE);
-            gst_rtsp_mount_points_add_factory(mounts, ("/live/" + channel + size).c_str(), factory); // takes it over
+            const std::string path = "/live/" + channel + size;
+            g_signal_connect_data(factory, "media-configure", G_CALLBACK(Mount::configured), new Mount{this, path},
+                                  [](gpointer mount, GClosure*) { delete static_cast<Mount*>(mount); },
+                                  GConnectFlags(0));
+            gst_rtsp_mount_points_add_factory(mounts, path.c_str(), factory); // takes it over
         }
     g_object_unref(mounts);
     rtsp_->source = gst_rtsp_server_attach(rtsp_->server, rtsp_->context);
@@ -192,6 +243,18 @@ bool MediaServer::start(const std::filesystem::path& dir, const std::vector<std:
     while (!g_main_loop_is_running(rtsp_->loop) && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     return true;
+}
+
+void MediaServer::record(std::string path)
+{
+    std::lock_guard guard(lock_);
+    served_.push_back(std::move(path));
+}
+
+std::vector<std::string> MediaServer::served() const
+{
+    std::lock_guard guard(lock_);
+    return served_;
 }
 
 void MediaServer::stop()

@@ -149,20 +149,14 @@ bool Service::start(std::string& error) {
         return false;
     }
     const int64_t scheduleStart = now() / 3600 * 3600 - 7200;
+    MediaServer::Streams streams;
+    for (const auto& [id, text] : fixtures->channels()) {
+        MediaServer::collectStreams(text, streams);
+    }
     responder_ = std::make_unique<Responder>(std::move(*fixtures), scheduleStart);
     if (!options_.mediaDir.empty()) {
-        std::vector<std::string> channels;
-        std::error_code ignored;
-        for (const auto& file : std::filesystem::directory_iterator(options_.fixtures / "channels", ignored)) {
-            std::ifstream in(file.path());
-            std::stringstream text;
-            text << in.rdbuf();
-            for (std::string& name : MediaServer::channelsIn(text.str())) {
-                channels.push_back(std::move(name));
-            }
-        }
         media_ = std::make_unique<MediaServer>();
-        if (!media_->start(options_.mediaDir, channels, error)) {
+        if (!media_->start(options_.mediaDir, streams, error)) {
             return false;
         }
         responder_->setMediaBases(media_->clipsBase(), media_->liveBase());

@@ -15,7 +15,9 @@
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
+#include <string>
 #include <string_view>
+#include <utility>
 
 namespace {
 
@@ -30,15 +32,45 @@ int usage() {
     return 2;
 }
 
+// A command line that cannot be used: what is wrong with it, then the usage.
+int refuse(const std::string& why) {
+    std::cerr << "kelo-service: " << why << "\n";
+    return usage();
+}
+
+// How many values each option takes.
+int valuesOf(std::string_view option) {
+    for (const auto& [name, count] : {std::pair<std::string_view, int>{"--fixtures", 1}, {"--host", 1}, {"--port", 1},
+                                      {"--port-file", 1}, {"--tls", 2}, {"--log", 1}, {"--media", 1},
+                                      {"--epoch", 1}, {"--make-certs", 1}}) {
+        if (option == name) {
+            return count;
+        }
+    }
+    return -1;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     kelosvc::Options options;
     std::string portFile;
+    if (argc == 1) {
+        return usage();
+    }
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
-        const bool hasValue = i + 1 < argc;
-        if (arg == "--make-certs" && hasValue && argc == 3) {
+        const int values = valuesOf(arg);
+        if (values < 0) {
+            return refuse("unknown option " + std::string(arg));
+        }
+        if (i + values >= argc) {
+            return refuse(std::string(arg) + (values == 1 ? " needs a value" : " needs " + std::to_string(values) + " values"));
+        }
+        if (arg == "--make-certs") {
+            if (argc != 3) {
+                return refuse("--make-certs takes no other option");
+            }
             std::string error;
             if (!kelosvc::makeTestCertificates(argv[2], error)) {
                 std::cerr << "kelo-service: " << error << "\n";
@@ -46,29 +78,27 @@ int main(int argc, char** argv) {
             }
             return 0;
         }
-        if (arg == "--fixtures" && hasValue) {
+        if (arg == "--fixtures") {
             options.fixtures = argv[++i];
-        } else if (arg == "--host" && hasValue) {
+        } else if (arg == "--host") {
             options.host = argv[++i];
-        } else if (arg == "--port" && hasValue) {
+        } else if (arg == "--port") {
             options.port = std::atoi(argv[++i]);
-        } else if (arg == "--port-file" && hasValue) {
+        } else if (arg == "--port-file") {
             portFile = argv[++i];
-        } else if (arg == "--tls" && i + 2 < argc) {
+        } else if (arg == "--tls") {
             options.certFile = argv[++i];
             options.keyFile = argv[++i];
-        } else if (arg == "--log" && hasValue) {
+        } else if (arg == "--log") {
             options.logFile = argv[++i];
-        } else if (arg == "--media" && hasValue) {
+        } else if (arg == "--media") {
             options.mediaDir = argv[++i];
-        } else if (arg == "--epoch" && hasValue) {
-            options.epoch = std::atoll(argv[++i]);
         } else {
-            return usage();
+            options.epoch = std::atoll(argv[++i]);
         }
     }
     if (options.fixtures.empty()) {
-        return usage();
+        return refuse("--fixtures DIR is needed");
     }
     kelosvc::Service service(options);
     std::string error;

@@ -9,11 +9,16 @@
 
 namespace {
 
-TEST(MediaServer, FindsTheLiveChannelsThatFixturesName)
+TEST(MediaServer, FindsTheStreamsThatFixturesName)
 {
-    EXPECT_EQ(kelosvc::MediaServer::channelsIn(R"(<contentUrl url="${live}/live/news"/> ${live}/live/sport-2 )"
-                                               R"(${clips}/clips/welcome.ogv rtsp://other/live/x)"),
-              (std::vector<std::string>{"news", "sport-2"}));
+    kelosvc::MediaServer::Streams streams;
+    kelosvc::MediaServer::collectStreams(R"(<contentUrl url="${live}/live/news"/> ${live}/live/sport-2 )"
+                                         R"(${clips}/clips/welcome.ogv" ${clips}/clips/../x rtsp://other/live/x)"
+                                         R"( ${clips}/clips/JBVoD/show.ogv?encoding-000)"
+                                         R"( ${live}/live/news?vid=1 ${clips}/clips/)",
+                                         streams);
+    EXPECT_EQ(streams.live, (std::set<std::string>{"news", "sport-2"}));
+    EXPECT_EQ(streams.clips, (std::set<std::string>{"show.ogv", "welcome.ogv"}));
 }
 
 TEST(MediaServer, ServesItsClipWholeAndNothingElseAndPutsItsAddressesIntoTheAnswers)
@@ -34,11 +39,17 @@ TEST(MediaServer, ServesItsClipWholeAndNothingElseAndPutsItsAddressesIntoTheAnsw
     EXPECT_EQ(clip->get_header_value("Accept-Ranges"), "none");
     EXPECT_EQ(clip->body.substr(0, 4), "OggS");
     EXPECT_LT(clip->body.size(), 200u * 1024) << "a small clip";
+    EXPECT_EQ(service.media()->served(), std::vector<std::string>{"/clips/welcome.ogv"});
+    auto onDemand = http.Get("/clips/JBVoD/welcome.ogv?vid=7&encoding-001");
+    ASSERT_TRUE(onDemand);
+    EXPECT_EQ(onDemand->status, 200) << "the clip service's form";
+    EXPECT_EQ(onDemand->body, clip->body);
     for (const char* path : {"/clips/missing.ogv", "/clips/..", "/clips/%2e%2e%2fetc%2fpasswd", "/other"}) {
         auto refused = http.Get(path);
         ASSERT_TRUE(refused) << path;
         EXPECT_EQ(refused->status, 404) << path;
     }
+    EXPECT_EQ(service.media()->served().size(), 2u) << "what was refused was not served";
 
     httplib::Client kelo("127.0.0.1", service.port());
     auto answer = kelo.Post("/?action=kelotalk",

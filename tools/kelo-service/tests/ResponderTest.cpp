@@ -236,4 +236,38 @@ TEST(FaultCommands, ParseOrSayWhy)
     EXPECT_TRUE(queue.takeForBatch(R"(<lineupRequest guideType="menu"/>)").empty());
 }
 
+// A fault that names a request element waits for the next batch that holds such a request; "*"
+// and the faults of the whole batch take the next batch, whatever it holds.
+TEST(FaultCommands, WaitForTheBatchThatHoldsTheirElement)
+{
+    const std::string buy = R"(<request><subscribeRequest packageName="p"/></request>)";
+    const std::string guide = R"(<request><lineupRequest guideType="menu"/></request>)";
+    const std::string both = guide + buy;
+    struct Case {
+        const char* commands;
+        std::vector<std::string> batches;
+        std::vector<size_t> faults; // how many faults each batch gets
+    };
+    const Case cases[] = {
+        {"exception subscribeRequest 701", {guide, guide, buy, buy}, {0, 0, 1, 0}},
+        {"nopart subscribeRequest", {guide, both, buy}, {0, 1, 0}},
+        {"times 2 exception lineupRequest 4", {buy, guide, buy, both, guide}, {0, 1, 0, 1, 0}},
+        {"exception * 15001", {buy, guide}, {1, 0}},
+        {"exception lineup 4", {guide, R"(<lineup/>)"}, {0, 1}}, // a name is matched whole
+        {"on guideType=\"mobile\" exception lineupRequest 4", {buy, guide, R"(<lineupRequest guideType="mobile"/>)"},
+         {0, 0, 1}},
+        {"nopart subscribeRequest\nstatus 503", {guide, buy}, {1, 1}},
+    };
+    for (const Case& c : cases) {
+        kelosvc::FaultQueue queue;
+        std::string error;
+        ASSERT_TRUE(queue.add(c.commands, error)) << c.commands << ": " << error;
+        std::vector<size_t> got;
+        for (const std::string& batch : c.batches) {
+            got.push_back(queue.takeForBatch("<kelotalkRequest>" + batch + "</kelotalkRequest>").size());
+        }
+        EXPECT_EQ(got, c.faults) << c.commands;
+    }
+}
+
 } // namespace
