@@ -222,15 +222,17 @@ RegistryStore::Check RegistryStore::readAll(std::vector<KeyRow>& keys, std::vect
 bool RegistryStore::writable(std::string& problem)
 {
     // A file that may not be written is opened read-only without a word; a folder that may not
-    // be written lets the file open but no journal be made. Rewriting the version shows both.
+    // be written lets the file open but no journal be made. Rewriting the version makes the
+    // journal and shows both; rolled back, it writes nothing to the file and waits for no sync.
     if (sqlite3_db_readonly(db_, "main") == 1) {
         problem = "the file may not be written";
         return false;
     }
-    if (transact([this] { return exec("PRAGMA user_version = 1"); }))
-        return true;
-    problem = sqlite3_errmsg(db_);
-    return false;
+    const bool written = exec("BEGIN IMMEDIATE") && exec("PRAGMA user_version = 1");
+    if (!written)
+        problem = sqlite3_errmsg(db_);
+    exec("ROLLBACK");
+    return written;
 }
 
 Registry::LoadReport RegistryStore::open(const std::filesystem::path& file, std::vector<KeyRow>& keys,

@@ -81,15 +81,17 @@ int refuse(const std::string& error, int code)
     return code;
 }
 
-// The real media engine when asked for and it can start; else the simulated one, said once.
+// The real media engine when asked for, started with the first player; when it cannot start then,
+// the simulated one, said once.
 void chooseMediaEngine(bool real)
 {
-    std::string why;
-    if (real && plat::selectMediaEngine(plat::MediaEngine::Real, &why))
+    if (!real) {
+        (void)plat::selectMediaEngine(plat::MediaEngine::Simulated);
         return;
-    if (real)
+    }
+    plat::preferRealMediaEngine([](const std::string& why) {
         std::cerr << "zorvetta: the media engine cannot start (" << why << "); playing simulated media\n";
-    (void)plat::selectMediaEngine(plat::MediaEngine::Simulated);
+    });
 }
 
 } // namespace
