@@ -235,6 +235,7 @@ int main(int argc, char** argv)
                 100.0 * static_cast<double>(clientPictures) / pairs / clipPictures);
     std::printf("bare GStreamer: median %.1f us CPU per picture, %.0f%% of the clip's pictures drawn\n",
                 median(bareUs), 100.0 * static_cast<double>(barePictures) / pairs / clipPictures);
-    std::printf("ratio player/bare-gstreamer: %.2f  (median of %d pairs)\n", median(ratios), pairs);
+    std::printf("the ratio is the median of %d pairs' ratios\n", pairs);
+    std::printf("ratio player/bare-gstreamer: %.2f\n", median(ratios));
     return 0;
 }

@@ -463,8 +463,9 @@ void startup(World& world)
     print("sign-in batch on bare libcurl, a new connection each", roundTrip);
     const std::string written = "the " + std::to_string(framesBefore) + " frames before the main menu's, written";
     print(written.c_str(), frames);
-    std::printf("ratio startup/floor: %.2f  (median of %d runs; floor: empty screen + round trip + frames)\n",
-                median(ratios), kStartupRuns);
+    std::printf("floor: empty screen + round trip + frames; the ratio is the median of %d runs' ratios\n",
+                kStartupRuns);
+    std::printf("ratio startup/floor: %.2f\n", median(ratios));
 }
 
 void memory(World& full, World& none)
