@@ -1,6 +1,7 @@
 // The guide's two hot paths, each against its floor: (a) reading a 500-channel line-up from the
 // cache (its line-up file and 500 entry files) against reading the same files with plain read
-// calls; (b) drawing a full 320x320 guide frame with real data against a copy blit of the frame.
+// calls; (b) drawing the guide view of the 320x320 layout (320x250) with real data against a copy
+// blit of the same 320x250 area.
 #include <benchmark/benchmark.h>
 
 #include "CallbackData.h"
@@ -207,12 +208,14 @@ void BM_GuideFrame320(benchmark::State& state) {
     }
 }
 
+// The view's area copied from a picture of the frame's size into the frame, as a view drawn
+// off-screen would be put in place.
 void BM_FrameCopyBlitFloor(benchmark::State& state) {
     plat::Surface src(320, 320, 0xFF204060u);
     plat::Surface dst(320, 320);
     plat::DeviceContext s(src), d(dst);
     for (auto _ : state) {
-        d.bitBlt(0, 0, 320, 320, s, 0, 0);
+        d.bitBlt(0, 0, 320, 250, s, 0, 0);
         benchmark::ClobberMemory();
     }
 }

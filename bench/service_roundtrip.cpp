@@ -1,6 +1,8 @@
 // Request batches per second through the whole service client (queue, XML writer, HTTP on
 // loopback, XML reader, callback on the UI thread) against a bare libcurl POST loop that sends
-// the same batch to the same local test service. The ratio of the two is printed at the end.
+// the same batch to the same local test service over one kept connection, as the client keeps
+// one. The ratio printed at the end is the median of the ratios of each repetition's pair (run
+// with --benchmark_repetitions, best with --benchmark_enable_random_interleaving).
 #include "Callback.h"
 #include "CallbackData.h"
 #include "CallbackEvent.h"
@@ -17,10 +19,12 @@
 #include <benchmark/benchmark.h>
 #include <curl/curl.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -30,8 +34,10 @@ const std::string kBatch = "<kelotalkRequest sessionId=\"S1\" version=\"1.5\" us
                            " <request>\n"
                            "  <breakTimerConfigRequest/></request></kelotalkRequest>";
 
-double clientSeconds = 0;
-double bareSeconds = 0;
+// Seconds per batch of each repetition, in the order they ran.
+std::vector<double> clientSeconds;
+std::vector<double> bareSeconds;
+constexpr int kBatchesPerRepetition = 1000;
 
 plat::LRESULT mainProc(plat::HWND w, unsigned m, plat::WPARAM wp, plat::LPARAM lp) {
     if (m == EVENT_CALLBACK && wp != 0) {
@@ -104,8 +110,8 @@ void clientRoundTrip(benchmark::State& state) {
             plat::dispatchMessage(msg);
         }
     }
-    clientSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - begun).count() /
-                    static_cast<double>(state.iterations());
+    clientSeconds.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - begun).count() /
+                            static_cast<double>(state.iterations()));
     state.SetItemsProcessed(state.iterations());
 }
 
@@ -134,8 +140,8 @@ void bareCurlLoop(benchmark::State& state) {
         }
         benchmark::DoNotOptimize(body);
     }
-    bareSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - begun).count() /
-                  static_cast<double>(state.iterations());
+    bareSeconds.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - begun).count() /
+                          static_cast<double>(state.iterations()));
     state.SetItemsProcessed(state.iterations());
     curl_slist_free_all(headers);
     curl_easy_cleanup(curl);
@@ -143,8 +149,15 @@ void bareCurlLoop(benchmark::State& state) {
 
 } // namespace
 
-BENCHMARK(clientRoundTrip)->Unit(benchmark::kMicrosecond)->UseRealTime();
-BENCHMARK(bareCurlLoop)->Unit(benchmark::kMicrosecond)->UseRealTime();
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    const size_t n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+// A fixed count of batches, so that every run of a benchmark is one repetition of it.
+BENCHMARK(clientRoundTrip)->Unit(benchmark::kMicrosecond)->UseRealTime()->Iterations(kBatchesPerRepetition);
+BENCHMARK(bareCurlLoop)->Unit(benchmark::kMicrosecond)->UseRealTime()->Iterations(kBatchesPerRepetition);
 
 int main(int argc, char** argv) {
     Logging::init();
@@ -153,9 +166,14 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks();
     client.reset();
     benchmark::Shutdown();
-    if (clientSeconds > 0 && bareSeconds > 0) {
-        std::printf("batches per second: client %.0f, bare libcurl %.0f; client takes %.2f times as long\n",
-                    1.0 / clientSeconds, 1.0 / bareSeconds, clientSeconds / bareSeconds);
+    const size_t pairs = std::min(clientSeconds.size(), bareSeconds.size());
+    if (pairs > 0) {
+        std::vector<double> ratios;
+        for (size_t i = 0; i < pairs; ++i)
+            ratios.push_back(clientSeconds[i] / bareSeconds[i]);
+        std::printf("batches per second (medians of %zu repetitions): client %.0f, bare libcurl %.0f\n", pairs,
+                    1.0 / median(clientSeconds), 1.0 / median(bareSeconds));
+        std::printf("ratio roundtrip/curl: %.2f\n", median(ratios));
     }
     Logging::cleanup();
     return 0;

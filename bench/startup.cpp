@@ -3,18 +3,24 @@
 //
 // Start-up: a later run (the user signed up, the guide cached, the data warning turned off) from
 // the process start to the first frame that shows the main menu, against the sum of its
-// unavoidable parts measured in the same run: the start of the cheapest program on the platform
-// layer up to its first frame of an empty screen, and the one sign-in round trip (the batch of two
-// requests the client sent, its bytes replayed on a bare libcurl loop, a new connection each).
+// unavoidable parts: the start of the cheapest program on the platform layer up to its first
+// frame of an empty screen, the one sign-in round trip (the batch of two requests the client
+// sent, its bytes replayed on a bare libcurl loop, a new connection each), and the writing of the
+// frames the client wrote before the main menu's (the same pictures through the same PNG writer;
+// the empty screen writes only its one). The three are measured in turn in every run, and the
+// ratio printed is the median of the runs' ratios.
 //
 // Memory: the peak resident size of a later run that opens the 500-channel line-up (read from
 // the cache) and pages its grid through a day of programmes, against the same walk with that
 // line-up empty. Medians over repeated runs are printed.
+//
+// Usage: startup [start-up|memory] (both when not given).
 #include "ClientProcess.h"
 #include "InstalledDevice.h"
 #include "MainMenuLook.h"
 
 #include "Service.h"
+#include "plat/Png.h"
 
 #include <curl/curl.h>
 
@@ -40,9 +46,8 @@ using namespace std::chrono_literals;
 
 constexpr int kChannels = 500;
 constexpr int kFirstChannelId = 5000; // the generated line-up's, tools/kelo-service/fixtures/default
-constexpr int kStartupRuns = 15;
-constexpr int kEmptyScreenRuns = 30;
-constexpr int kRoundTrips = 300;
+constexpr int kStartupRuns = 21;
+constexpr int kRoundTripsPerRun = 15;
 constexpr int kMemoryRuns = 3;
 
 // The first run: "Continue" on the data warning, the sign-up, the welcome clip's "Done" (the left
@@ -224,23 +229,42 @@ struct World {
         end();
     }
 
-    // The time from the process start to the first frame that shows the main menu.
-    double laterStart(const std::vector<std::string>& extra)
+    // The time from the process start to the first frame that shows the main menu; the frames
+    // written before that one are kept in before.
+    double laterStart(const std::vector<std::string>& extra, std::vector<plat::Surface>& before)
     {
         std::unique_ptr<FrameClock> clock;
         const double started = start(extra, &clock);
         if (!client.waitForFrame(MainMenuLook::shown, 30s))
             fail("a later run did not reach the main menu; frames in " + frames().string());
         end();
-        for (const fs::path& file : client.frameFiles())
-            if (auto frame = ClientProcess::readFrame(file); frame && MainMenuLook::shown(*frame)) {
+        before.clear();
+        for (const fs::path& file : client.frameFiles()) {
+            std::optional<plat::Surface> frame = ClientProcess::readFrame(file);
+            if (!frame)
+                break;
+            if (MainMenuLook::shown(*frame)) {
                 if (const double shown = clock->at(file.filename().string()); shown > 0)
                     return shown - started;
                 break;
             }
+            before.push_back(std::move(*frame));
+        }
         fail("the main menu's frame went missing");
     }
 };
+
+// The time to write the pictures as the client writes its frames, one file each.
+double writeFrames(const World& world, const std::vector<plat::Surface>& pictures)
+{
+    const fs::path dir = world.base / "floor-frames";
+    fs::create_directories(dir);
+    const double begun = wallNow();
+    for (size_t i = 0; i < pictures.size(); ++i)
+        if (!plat::writePngFile((dir / ("frame-" + std::to_string(i) + ".png")).string(), pictures[i]).empty())
+            fail("a frame could not be written");
+    return wallNow() - begun;
+}
 
 // The same program's start up to its first frame, for the cheapest program that presents one.
 double emptyScreenStart(World& world)
@@ -301,7 +325,7 @@ std::string batchesOf(const World& world)
 size_t ignore(char*, size_t size, size_t count, void*) { return size * count; }
 
 // The batch posted again and again on a new connection each time, as a starting process makes one.
-std::vector<double> bareRoundTrips(const Batch& batch)
+std::vector<double> bareRoundTrips(const Batch& batch, int count)
 {
     CURL* curl = curl_easy_init();
     curl_slist* headers = curl_slist_append(nullptr, batch.contentType.c_str());
@@ -314,7 +338,7 @@ std::vector<double> bareRoundTrips(const Batch& batch)
     curl_easy_setopt(curl, CURLOPT_FRESH_CONNECT, 1L);
     curl_easy_setopt(curl, CURLOPT_FORBID_REUSE, 1L);
     std::vector<double> ms;
-    for (int i = 0; i < kRoundTrips; ++i) {
+    for (int i = 0; i < count; ++i) {
         const auto begun = std::chrono::steady_clock::now();
         long status = 0;
         if (curl_easy_perform(curl) != CURLE_OK ||
@@ -416,29 +440,32 @@ fs::path emptyLineupFixtures(const fs::path& base)
 
 void startup(World& world)
 {
-    std::vector<double> later, simulated, empty;
-    for (int i = 0; i < kStartupRuns; ++i) {
-        world.service->reset();
-        later.push_back(world.laterStart({}) * 1000);
-        simulated.push_back(world.laterStart({"--media", "simulated"}) * 1000);
-    }
+    std::vector<plat::Surface> before;
     world.service->reset();
-    (void)world.laterStart({});
+    (void)world.laterStart({}, before); // warm: the files read once, the service's answers made
     const std::string batches = batchesOf(world);
     const Batch signIn = lastSignIn(world);
-    for (int i = 0; i < kEmptyScreenRuns; ++i)
+    std::vector<double> later, empty, roundTrip, frames, ratios;
+    size_t framesBefore = 0;
+    for (int i = 0; i < kStartupRuns; ++i) {
+        world.service->reset();
+        later.push_back(world.laterStart({}, before) * 1000);
+        framesBefore = before.size();
         empty.push_back(emptyScreenStart(world) * 1000);
-    const std::vector<double> roundTrips = bareRoundTrips(signIn);
+        roundTrip.push_back(median(bareRoundTrips(signIn, kRoundTripsPerRun)));
+        frames.push_back(writeFrames(world, before) * 1000);
+        ratios.push_back(later.back() / (empty.back() + roundTrip.back() + frames.back()));
+    }
 
     std::printf("A later run's batches, in the order the service took them:\n%s", batches.c_str());
     print("later run: process start to the main menu's frame", later);
-    print("  the same with --media simulated", simulated);
     print("empty screen: process start to its frame", empty);
-    print("sign-in batch on bare libcurl, a new connection each", roundTrips);
-    const double floor = median(empty) + median(roundTrips);
-    std::printf("ratio start-up / (empty screen + sign-in round trip): %.1f  (%.2f ms / %.2f ms)\n",
-                median(later) / floor, median(later), floor);
-    std::printf("  with --media simulated: %.1f\n", median(simulated) / floor);
+    print("sign-in batch on bare libcurl, a new connection each", roundTrip);
+    const std::string written = "the " + std::to_string(framesBefore) + " frames before the main menu's, written";
+    print(written.c_str(), frames);
+    std::printf("floor: empty screen + round trip + frames; the ratio is the median of %d runs' ratios\n",
+                kStartupRuns);
+    std::printf("ratio startup/floor: %.2f\n", median(ratios));
 }
 
 void memory(World& full, World& none)
@@ -461,18 +488,24 @@ void memory(World& full, World& none)
 
 } // namespace
 
-int main()
+int main(int argc, char** argv)
 {
+    const std::string part = argc > 1 ? argv[1] : "";
+    if (!part.empty() && part != "start-up" && part != "memory")
+        fail("usage: startup [start-up|memory]");
     curl_global_init(CURL_GLOBAL_DEFAULT);
     const fs::path base = fs::temp_directory_path() / ("zorvetta-bench-startup-" + std::to_string(::getpid()));
     fs::remove_all(base);
     {
         World full(base / "full", fs::path(KELO_SERVICE_FIXTURES) / "default");
-        World none(base / "none", emptyLineupFixtures(base));
         full.prepare(kChannels);
-        none.prepare(0);
-        startup(full);
-        memory(full, none);
+        if (part != "memory")
+            startup(full);
+        if (part != "start-up") {
+            World none(base / "none", emptyLineupFixtures(base));
+            none.prepare(0);
+            memory(full, none);
+        }
     }
     InstalledDevice::release(base / "scratch.db");
     fs::remove_all(base);

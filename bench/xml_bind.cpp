@@ -1,6 +1,8 @@
 // Reading a large line-up and detail response into protocol objects against pugixml building its
 // DOM of the same bytes; writing the same tree against pugixml saving its DOM of the written bytes
-// to memory, and against a plain copy of as many bytes.
+// to memory, and against a plain copy of as many bytes. Both sides run with the allocator's
+// thresholds held high (SteadyHeap), so that neither pays page faults per iteration; the faults
+// per iteration are reported beside the time.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
@@ -13,6 +15,7 @@
 #include "KelotalkResponseType.h"
 #include "LargeResponse.h"
 #include "Marshaller.h"
+#include "SteadyHeap.h"
 #include "Unmarshaller.h"
 
 namespace {
@@ -44,34 +47,44 @@ void bytes(benchmark::State& state, size_t n)
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(n));
 }
 
+// The bytes processed and the page faults per iteration since faultsBefore.
+void finish(benchmark::State& state, size_t n, long faultsBefore)
+{
+    bytes(state, n);
+    SteadyHeap::reportFaults(state, faultsBefore);
+}
+
 void UnmarshallResponse(benchmark::State& state)
 {
+    const long faults = SteadyHeap::minorFaults();
     for (auto _ : state) {
         Unmarshaller unmarshaller(input().c_str());
         std::unique_ptr<KelotalkResponseType> response = unmarshaller.unmarshallKelotalkResponse();
         benchmark::DoNotOptimize(response.get());
     }
-    bytes(state, input().size());
+    finish(state, input().size(), faults);
 }
 
 void PugixmlDom(benchmark::State& state)
 {
+    const long faults = SteadyHeap::minorFaults();
     for (auto _ : state) {
         pugi::xml_document document;
         document.load_buffer(input().data(), input().size());
         benchmark::DoNotOptimize(document.first_child());
     }
-    bytes(state, input().size());
+    finish(state, input().size(), faults);
 }
 
 void MarshallResponse(benchmark::State& state)
 {
+    const long faults = SteadyHeap::minorFaults();
     for (auto _ : state) {
         ByteArrayWriter writer;
         Marshaller(&writer).marshallKelotalkResponse(&tree());
         benchmark::DoNotOptimize(writer.getBytes());
     }
-    bytes(state, written().size());
+    finish(state, written().size(), faults);
 }
 
 // pugixml keeps the white space between elements as text here, so that it saves the same bytes.
@@ -84,13 +97,14 @@ void PugixmlSave(benchmark::State& state)
         void write(const void* data, size_t size) override { text.append(static_cast<const char*>(data), size); }
     };
     size_t saved = 0;
+    const long faults = SteadyHeap::minorFaults();
     for (auto _ : state) {
         Memory memory;
         document.save(memory, "", pugi::format_raw | pugi::format_no_declaration);
         saved = memory.text.size();
         benchmark::DoNotOptimize(memory.text.data());
     }
-    bytes(state, saved);
+    finish(state, saved, faults);
 }
 
 // The target is allocated once, so that the floor is the copy alone and not the allocator's
@@ -99,11 +113,12 @@ void CopySameBytes(benchmark::State& state)
 {
     const std::string source(written().size(), 'x');
     std::vector<char> copy(source.size());
+    const long faults = SteadyHeap::minorFaults();
     for (auto _ : state) {
         std::memcpy(copy.data(), source.data(), source.size());
         benchmark::DoNotOptimize(copy.data());
     }
-    bytes(state, source.size());
+    finish(state, source.size(), faults);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
-// Walking a large response with XmlParser against expat, pugixml and libxml2 walking the same
-// bytes. Each reports the input bytes per second.
+// Walking a large response with XmlParser against expat, pugixml (parse to its DOM, then a walk
+// of the DOM) and libxml2 walking the same bytes, all with the allocator's thresholds held high
+// (SteadyHeap). Each reports the input bytes per second and its page faults per iteration.
 #include <benchmark/benchmark.h>
 
 #include <expat.h>
@@ -11,6 +12,7 @@
 
 #include "LargeResponse.h"
 #include "ParseEvent.h"
+#include "SteadyHeap.h"
 #include "XmlParser.h"
 
 namespace {
@@ -21,8 +23,9 @@ const std::string& input()
     return text;
 }
 
-void finish(benchmark::State& state, long events)
+void finish(benchmark::State& state, long events, long faultsBefore)
 {
+    SteadyHeap::reportFaults(state, faultsBefore);
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(input().size()));
     state.counters["events"] = static_cast<double>(events);
 }
@@ -30,6 +33,7 @@ void finish(benchmark::State& state, long events)
 void XmlParserWalk(benchmark::State& state)
 {
     long events = 0;
+    const long faults = SteadyHeap::minorFaults();
     for (auto _ : state) {
         XmlParser parser(input().c_str());
         events = 0;
@@ -43,12 +47,13 @@ void XmlParserWalk(benchmark::State& state)
         }
         benchmark::DoNotOptimize(events);
     }
-    finish(state, events);
+    finish(state, events, faults);
 }
 
 void ExpatWalk(benchmark::State& state)
 {
     long events = 0;
+    const long faults = SteadyHeap::minorFaults();
     for (auto _ : state) {
         XML_Parser parser = XML_ParserCreate(nullptr);
         events = 0;
@@ -61,12 +66,13 @@ void ExpatWalk(benchmark::State& state)
         XML_ParserFree(parser);
         benchmark::DoNotOptimize(events);
     }
-    finish(state, events);
+    finish(state, events, faults);
 }
 
 void PugixmlWalk(benchmark::State& state)
 {
     long events = 0;
+    const long faults = SteadyHeap::minorFaults();
     for (auto _ : state) {
         pugi::xml_document document;
         document.load_buffer(input().data(), input().size());
@@ -82,12 +88,13 @@ void PugixmlWalk(benchmark::State& state)
         events = counter.nodes;
         benchmark::DoNotOptimize(events);
     }
-    finish(state, events);
+    finish(state, events, faults);
 }
 
 void Libxml2Walk(benchmark::State& state)
 {
     long events = 0;
+    const long faults = SteadyHeap::minorFaults();
     for (auto _ : state) {
         xmlTextReaderPtr reader = xmlReaderForMemory(input().data(), static_cast<int>(input().size()), nullptr, nullptr,
                                                       XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
@@ -98,7 +105,7 @@ void Libxml2Walk(benchmark::State& state)
         xmlFreeTextReader(reader);
         benchmark::DoNotOptimize(events);
     }
-    finish(state, events);
+    finish(state, events, faults);
 }
 
 } // namespace

@@ -22,9 +22,9 @@ inline uint32_t overOpaque(uint32_t dst, uint32_t src) {
 }
 
 // The vector paths compute overOpaque in 16-bit lanes, one channel a lane: c * sa + d * (255 -
-// sa) + 127 is at most 65152, so neither the products nor the sum leave the lane, and the
-// division by 255 is the same shift-and-add as divide255Lanes. A block with any destination pixel
-// that is not opaque goes through blendOver pixel by pixel.
+// sa) + 127 is at most 65152, so neither the products nor the sum leave the lane. The SSE2 path
+// divides by 255 with the same shift-and-add as divide255Lanes. A block with any destination
+// pixel that is not opaque goes through blendOver pixel by pixel.
 
 // Four pixels as two halves of eight 16-bit channels.
 inline __m128i overOpaqueHalf(__m128i s, __m128i d) {
@@ -54,19 +54,31 @@ int blendOpaqueSse2(uint32_t* out, const uint32_t* in, int n) {
     return i;
 }
 
-__attribute__((target("avx2"))) inline __m256i overOpaqueHalfAvx2(__m256i s, __m256i d) {
-    const __m256i alpha = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(s, 0xFF), 0xFF);
-    const __m256i inverse = _mm256_sub_epi16(_mm256_set1_epi16(255), alpha);
-    const __m256i sum = _mm256_add_epi16(
-        _mm256_add_epi16(_mm256_mullo_epi16(s, alpha), _mm256_mullo_epi16(d, inverse)), _mm256_set1_epi16(127));
-    return _mm256_srli_epi16(_mm256_add_epi16(_mm256_add_epi16(sum, _mm256_set1_epi16(1)), _mm256_srli_epi16(sum, 8)),
-                             8);
+// The AVX2 path takes each channel's two products in one step: pairs of bytes (source colour,
+// destination colour) multiplied by pairs (alpha, 255 - alpha) and summed (maddubs). That takes
+// the colours as signed bytes, so both are biased by -128 (c ^ 0x80): the sum is then
+// c * sa + d * (255 - sa) - 128 * 255, which stays inside a signed 16-bit lane, and adding 32767
+// gives c * sa + d * (255 - sa) + 127 again as an unsigned lane. x / 255 rounded down is
+// (x * 0x8081) >> 23, exact for every 16-bit x.
+
+// One half (four pixels' channel pairs) blended to four 16-bit results a pixel.
+__attribute__((target("avx2"))) inline __m256i overOpaquePairsAvx2(__m256i pairs, __m256i weights) {
+    const __m256i sum = _mm256_add_epi16(_mm256_maddubs_epi16(weights, pairs), _mm256_set1_epi16(32767));
+    return _mm256_srli_epi16(_mm256_mulhi_epu16(sum, _mm256_set1_epi16(static_cast<short>(0x8081))), 7);
 }
 
-// Eight pixels a step; unpacking and packing both work within 128-bit halves, so the order holds.
+// Eight pixels a step; unpacking, shuffling and packing all work within 128-bit halves, so the
+// order holds.
 __attribute__((target("avx2"))) int blendOpaqueAvx2(uint32_t* out, const uint32_t* in, int n) {
-    const __m256i zero = _mm256_setzero_si256();
     const __m256i opaque = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
+    const __m256i bias = _mm256_set1_epi8(static_cast<char>(0x80));
+    // Each pixel's alpha into both bytes of its four channel pairs; the second byte then turned
+    // into 255 - alpha.
+    const __m256i lowAlpha = _mm256_setr_epi8(3, 3, 3, 3, 3, 3, 3, 3, 7, 7, 7, 7, 7, 7, 7, 7,
+                                              3, 3, 3, 3, 3, 3, 3, 3, 7, 7, 7, 7, 7, 7, 7, 7);
+    const __m256i highAlpha = _mm256_setr_epi8(11, 11, 11, 11, 11, 11, 11, 11, 15, 15, 15, 15, 15, 15, 15, 15,
+                                               11, 11, 11, 11, 11, 11, 11, 11, 15, 15, 15, 15, 15, 15, 15, 15);
+    const __m256i inverse = _mm256_set1_epi16(static_cast<short>(0xFF00));
     int i = 0;
     for (; i + 8 <= n; i += 8) {
         __m256i* at = reinterpret_cast<__m256i*>(out + i);
@@ -76,17 +88,55 @@ __attribute__((target("avx2"))) int blendOpaqueAvx2(uint32_t* out, const uint32_
             continue;
         }
         const __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + i));
-        const __m256i low = overOpaqueHalfAvx2(_mm256_unpacklo_epi8(s, zero), _mm256_unpacklo_epi8(d, zero));
-        const __m256i high = overOpaqueHalfAvx2(_mm256_unpackhi_epi8(s, zero), _mm256_unpackhi_epi8(d, zero));
+        const __m256i sb = _mm256_xor_si256(s, bias);
+        const __m256i db = _mm256_xor_si256(d, bias);
+        const __m256i low = overOpaquePairsAvx2(_mm256_unpacklo_epi8(sb, db),
+                                                _mm256_xor_si256(_mm256_shuffle_epi8(s, lowAlpha), inverse));
+        const __m256i high = overOpaquePairsAvx2(_mm256_unpackhi_epi8(sb, db),
+                                                 _mm256_xor_si256(_mm256_shuffle_epi8(s, highAlpha), inverse));
         _mm256_storeu_si256(at, _mm256_or_si256(_mm256_packus_epi16(low, high), opaque));
     }
     return i;
 }
 
+// The same as blendOpaqueAvx2, sixteen pixels a step; the rest of a row goes through it.
+__attribute__((target("avx512bw"))) int blendOpaqueAvx512(uint32_t* out, const uint32_t* in, int n) {
+    const __m512i opaque = _mm512_set1_epi32(static_cast<int>(0xFF000000u));
+    const __m512i bias = _mm512_set1_epi8(static_cast<char>(0x80));
+    const __m512i lowAlpha = _mm512_setr4_epi32(0x03030303, 0x03030303, 0x07070707, 0x07070707);
+    const __m512i highAlpha = _mm512_setr4_epi32(0x0B0B0B0B, 0x0B0B0B0B, 0x0F0F0F0F, 0x0F0F0F0F);
+    const __m512i inverse = _mm512_set1_epi16(static_cast<short>(0xFF00));
+    const __m512i rounding = _mm512_set1_epi16(32767);
+    const __m512i reciprocal = _mm512_set1_epi16(static_cast<short>(0x8081));
+    int i = 0;
+    for (; i + 16 <= n; i += 16) {
+        const __m512i d = _mm512_loadu_si512(out + i);
+        if (_mm512_cmplt_epu32_mask(d, opaque) != 0) {  // a destination pixel that is not opaque
+            for (int k = i; k < i + 16; ++k) out[k] = blendOver(out[k], in[k]);
+            continue;
+        }
+        const __m512i s = _mm512_loadu_si512(in + i);
+        const __m512i sb = _mm512_xor_si512(s, bias);
+        const __m512i db = _mm512_xor_si512(d, bias);
+        const __m512i lowWeights = _mm512_xor_si512(_mm512_shuffle_epi8(s, lowAlpha), inverse);
+        const __m512i highWeights = _mm512_xor_si512(_mm512_shuffle_epi8(s, highAlpha), inverse);
+        const __m512i lowSum = _mm512_add_epi16(_mm512_maddubs_epi16(lowWeights, _mm512_unpacklo_epi8(sb, db)), rounding);
+        const __m512i highSum =
+            _mm512_add_epi16(_mm512_maddubs_epi16(highWeights, _mm512_unpackhi_epi8(sb, db)), rounding);
+        const __m512i low = _mm512_srli_epi16(_mm512_mulhi_epu16(lowSum, reciprocal), 7);
+        const __m512i high = _mm512_srli_epi16(_mm512_mulhi_epu16(highSum, reciprocal), 7);
+        _mm512_storeu_si512(out + i, _mm512_or_si512(_mm512_packus_epi16(low, high), opaque));
+    }
+    return i + blendOpaqueAvx2(out + i, in + i, n - i);
+}
+
 // Blends the leading whole blocks of a row and answers how many pixels it did.
 using BlockBlend = int (*)(uint32_t*, const uint32_t*, int);
 
-BlockBlend chooseBlockBlend() { return __builtin_cpu_supports("avx2") ? blendOpaqueAvx2 : blendOpaqueSse2; }
+BlockBlend chooseBlockBlend() {
+    if (__builtin_cpu_supports("avx512bw")) return blendOpaqueAvx512;
+    return __builtin_cpu_supports("avx2") ? blendOpaqueAvx2 : blendOpaqueSse2;
+}
 
 } // namespace
 

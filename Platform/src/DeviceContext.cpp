@@ -110,6 +110,13 @@ bool DeviceContext::bitBlt(int x, int y, int width, int height, const DeviceCont
     const BlitArea a = blitArea(x, y, width, height, clipBox(), *src.target_, sx, sy);
     if (a.dest.isEmpty()) return true;
     const size_t bytes = static_cast<size_t>(a.dest.width()) * sizeof(uint32_t);
+    // Whole rows of two surfaces of one width lie end to end in both: one move copies them all
+    // (memmove, so that a copy within one surface may overlap).
+    if (a.dest.width() == target_->width && src.target_->width == target_->width) {
+        std::memmove(target_->row(a.dest.top), src.target_->row(a.dest.top - a.dy),
+                     bytes * static_cast<size_t>(a.dest.height()));
+        return true;
+    }
     // Within one surface a copy downwards must walk up from the bottom row.
     const bool upwards = src.target_ == target_ && a.dy > 0;
     for (int i = 0; i < a.dest.height(); ++i) {

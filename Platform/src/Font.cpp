@@ -8,7 +8,6 @@
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
-#include <iterator>
 #include <map>
 #include <mutex>
 #include <unordered_map>
@@ -56,10 +55,12 @@ std::shared_ptr<const std::vector<uint8_t>> fontFile(const std::string& fileName
     auto found = files.find(fileName);
     if (found != files.end()) return found->second;
     for (const char* dir : kFontDirs) {
-        std::ifstream in(std::string(dir) + "/" + fileName, std::ios::binary);
-        if (!in) continue;
-        auto bytes = std::make_shared<std::vector<uint8_t>>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-        if (bytes->empty()) continue;
+        // Read in one piece of the file's size: a font is most of a megabyte.
+        std::ifstream in(std::string(dir) + "/" + fileName, std::ios::binary | std::ios::ate);
+        const std::streamoff size = in ? static_cast<std::streamoff>(in.tellg()) : 0;
+        if (size <= 0) continue;
+        auto bytes = std::make_shared<std::vector<uint8_t>>(static_cast<size_t>(size));
+        if (!in.seekg(0).read(reinterpret_cast<char*>(bytes->data()), size)) continue;
         files.emplace(fileName, bytes);
         return bytes;
     }

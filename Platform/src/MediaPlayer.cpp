@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cctype>
 #include <unordered_map>
+#include <utility>
 
 namespace plat {
 
@@ -18,6 +19,25 @@ MediaEngine& selected()
 {
     static MediaEngine engine = MediaEngine::Simulated;
     return engine;
+}
+
+// Set by preferRealMediaEngine until the first player checks that the real engine starts.
+std::function<void(const std::string&)>& realStartUnchecked()
+{
+    static std::function<void(const std::string&)> cannotStart;
+    return cannotStart;
+}
+
+// The real engine, when it was preferred without a check, falls back to the simulated one now
+// if it cannot start.
+void checkPreferredRealEngine()
+{
+    std::function<void(const std::string&)> cannotStart = std::exchange(realStartUnchecked(), nullptr);
+    std::string why;
+    if (!cannotStart || realMediaAvailable(&why))
+        return;
+    selected() = MediaEngine::Simulated;
+    cannotStart(why);
 }
 
 // The engine behind each video window (UI thread).
@@ -84,6 +104,7 @@ std::unique_ptr<MediaPlayer> MediaPlayer::create(HWND host, MediaEvents* events)
     if (!video)
         return nullptr;
     std::unique_ptr<MediaPlayer> player(new MediaPlayer(video, events));
+    checkPreferredRealEngine();
     if (selected() == MediaEngine::Real)
         player->backend_ = makeRealMediaBackend(*player, nullptr);
     else
@@ -167,7 +188,14 @@ bool selectMediaEngine(MediaEngine engine, std::string* why)
     if (engine == MediaEngine::Real && !realMediaAvailable(why))
         return false;
     selected() = engine;
+    realStartUnchecked() = nullptr;
     return true;
+}
+
+void preferRealMediaEngine(std::function<void(const std::string& why)> cannotStart)
+{
+    selected() = MediaEngine::Real;
+    realStartUnchecked() = cannotStart ? std::move(cannotStart) : [](const std::string&) {};
 }
 
 MediaEngine mediaEngine()

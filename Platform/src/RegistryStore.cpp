@@ -233,8 +233,16 @@ RegistryStore::Check RegistryStore::readAll(std::vector<KeyRow>& keys, std::vect
 
 RegistryStore::Check RegistryStore::writable(const std::filesystem::path& file, std::string& problem)
 {
-    // Rewriting the version shows a folder where no journal can be made, and a full disk.
-    if (transact([this] { return exec("PRAGMA user_version = 1"); }))
+    // Rewriting the version makes the journal: it shows a folder where no journal can be made, and
+    // a full disk. Rolled back, it writes nothing to the file and waits for no sync.
+    const bool written = exec("BEGIN IMMEDIATE") && exec("PRAGMA user_version = 1");
+    if (!written) {
+        errorCode_ = sqlite3_extended_errcode(db_);
+        error_ = sqlite3_errmsg(db_);
+    }
+    if (!sqlite3_get_autocommit(db_))
+        exec("ROLLBACK");
+    if (written)
         return Check::Sound;
     problem = error_;
     // SQLite opens a file it may not write read-only without a word. When the file may be

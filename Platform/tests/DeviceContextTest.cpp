@@ -256,6 +256,40 @@ TEST(DeviceContextTest, BitBltWithinOneSurfaceMovesPixelsWithoutSmearing) {
         for (int x = 0; x < 5; ++x) EXPECT_EQ(u.row(y)[x], original.row(y + 2)[x + 1]) << x << "," << y;
 }
 
+// Copies of whole rows, where both surfaces' rows lie end to end, against a pixel-by-pixel
+// reference: from another surface of the target's width, of another width, and within one surface
+// downwards and upwards (overlapping).
+TEST(DeviceContextTest, WholeRowBlitsMatchAPixelByPixelCopy) {
+    struct Case {
+        const char* name;
+        int sourceWidth;  // 0: the target itself
+        int y, height, sy;
+    };
+    const Case cases[] = {
+        {"same width, rows 1..5 to 3..7", 6, 3, 5, 1},
+        {"wider source", 9, 0, 8, 0},
+        {"within one surface, down", 0, 3, 5, 0},
+        {"within one surface, up", 0, 0, 5, 3},
+    };
+    for (const Case& c : cases) {
+        Surface target = pattern(6, 8);
+        Surface other = pattern(c.sourceWidth > 0 ? c.sourceWidth : 1, 8);
+        for (uint32_t& p : other.pixels) p ^= 0x00FFFFFFu;
+        const Surface& source = c.sourceWidth > 0 ? other : target;
+        const Surface sourceBefore = source;
+        const Surface targetBefore = target;
+        DeviceContext dc(target);
+        DeviceContext sourceDc(c.sourceWidth > 0 ? other : target);
+        ASSERT_TRUE(dc.bitBlt(0, c.y, 6, c.height, c.sourceWidth > 0 ? sourceDc : dc, 0, c.sy)) << c.name;
+        for (int y = 0; y < 8; ++y)
+            for (int x = 0; x < 6; ++x) {
+                const bool copied = y >= c.y && y < c.y + c.height;
+                const uint32_t expected = copied ? sourceBefore.row(y - c.y + c.sy)[x] : targetBefore.row(y)[x];
+                ASSERT_EQ(target.row(y)[x], expected) << c.name << " at " << x << "," << y;
+            }
+    }
+}
+
 TEST(DeviceContextTest, LinesOfAClosedOutlineCoverEveryEdgePixelOnce) {
     Surface s(8, 6, kSentinel);
     DeviceContext dc(s);

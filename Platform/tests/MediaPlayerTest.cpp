@@ -5,7 +5,9 @@
 #include "plat/Presentation.h"
 #include "plat/SimulatedMedia.h"
 
+#include <filesystem>
 #include <memory>
+#include <unistd.h>
 
 namespace {
 
@@ -98,6 +100,54 @@ TEST_F(MediaPlayerTest, TheWaitCursorIsDrawnInTheMiddleOfTheFrameOnlyWhileShown)
     EXPECT_NE(plat::composeFrame().row(cy)[cx - plat::WAIT_CURSOR_SIDE / 2], before);
     EXPECT_EQ(plat::showCursor(false), -1);
     EXPECT_EQ(plat::composeFrame().row(cy)[cx - plat::WAIT_CURSOR_SIDE / 2], before);
+}
+
+// A real engine preferred on a machine where GStreamer finds no plug-ins: nothing is said when it
+// is chosen, the first player made says why once and plays the simulated engine, and so do the
+// players after it, silently. Each test runs in a process of its own, so GStreamer starts here.
+class PreferredRealEngineTest : public KernelFixture {
+protected:
+    void SetUp() override
+    {
+        KernelFixture::SetUp();
+        folder_ = std::filesystem::temp_directory_path() / ("zorvetta-no-plugins-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(folder_ / "plugins");
+        ::setenv("GST_PLUGIN_SYSTEM_PATH_1_0", (folder_ / "plugins").c_str(), 1);
+        ::setenv("GST_PLUGIN_PATH_1_0", (folder_ / "plugins").c_str(), 1);
+        ::setenv("GST_REGISTRY_1_0", (folder_ / "registry.bin").c_str(), 1);
+        ::setenv("GST_REGISTRY_FORK", "no", 1);
+        host_ = plat::createWindow(0, "Recorder", "", plat::WS_CHILD | plat::WS_VISIBLE, 0, 26, 240, 180, main_, nullptr);
+    }
+    void TearDown() override
+    {
+        KernelFixture::TearDown();
+        std::filesystem::remove_all(folder_);
+    }
+
+    std::filesystem::path folder_;
+    plat::HWND host_ = nullptr;
+};
+
+TEST_F(PreferredRealEngineTest, ThatCannotStartFallsBackAtTheFirstPlayerAndSaysSoOnce)
+{
+    std::vector<std::string> said;
+    plat::preferRealMediaEngine([&](const std::string& why) { said.push_back(why); });
+    EXPECT_TRUE(said.empty()) << "checked when chosen";
+    EXPECT_EQ(plat::mediaEngine(), plat::MediaEngine::Real);
+
+    Heard heard;
+    std::unique_ptr<plat::MediaPlayer> first = plat::MediaPlayer::create(host_, &heard);
+    ASSERT_NE(first, nullptr);
+    ASSERT_EQ(said.size(), 1u);
+    EXPECT_NE(said[0].find("playbin"), std::string::npos) << said[0];
+    EXPECT_EQ(plat::mediaEngine(), plat::MediaEngine::Simulated);
+    plat::SimulatedMedia::reset();
+    EXPECT_TRUE(first->open("http://127.0.0.1/clip.ogv"));
+    first.reset();
+
+    std::unique_ptr<plat::MediaPlayer> second = plat::MediaPlayer::create(host_, &heard);
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(said.size(), 1u);
 }
 
 } // namespace

@@ -83,19 +83,31 @@ int refuse(const std::string& error, int code)
     return code;
 }
 
-// The real media engine when asked for and it can start; else the simulated one, said once. A
-// desktop run whose sound has nowhere to go says so (a headless run has no sound).
+void cannotStartMedia(const std::string& why)
+{
+    std::cerr << "zorvetta: the media engine cannot start (" << why << "); playing simulated media\n";
+}
+
+// The real media engine when asked for; when it cannot start, the simulated one, said once. A
+// headless run starts it with the first player (nothing may play in that run); a desktop run starts
+// it now, to say at once when its sound has nowhere to go.
 void chooseMediaEngine(bool real, bool headless)
 {
-    std::string why;
-    if (real && plat::selectMediaEngine(plat::MediaEngine::Real, &why)) {
-        if (!headless && !plat::audioOutputAvailable())
-            std::cerr << "zorvetta: no audio output can be opened; this run is silent\n";
+    if (!real) {
+        (void)plat::selectMediaEngine(plat::MediaEngine::Simulated);
         return;
     }
-    if (real)
-        std::cerr << "zorvetta: the media engine cannot start (" << why << "); playing simulated media\n";
-    (void)plat::selectMediaEngine(plat::MediaEngine::Simulated);
+    if (headless) {
+        plat::preferRealMediaEngine(cannotStartMedia);
+        return;
+    }
+    std::string why;
+    if (!plat::selectMediaEngine(plat::MediaEngine::Real, &why)) {
+        cannotStartMedia(why);
+        (void)plat::selectMediaEngine(plat::MediaEngine::Simulated);
+    } else if (!plat::audioOutputAvailable()) {
+        std::cerr << "zorvetta: no audio output can be opened; this run is silent\n";
+    }
 }
 
 } // namespace

@@ -8,10 +8,10 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cstring>
 #include <cstdio>
 #include <mutex>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -19,8 +19,9 @@
 #endif
 
 // The real engine: GStreamer's playbin decodes the stream; its pictures come out of an appsink as
-// 32-bit pixels and are scaled into the video window on the UI thread. The bus
-// is read by a thread of the player's own, which only posts to the video window. Buffering is
+// 32-bit pixels, the newest one is kept as it came (no copy), and it is scaled into the video
+// window on the UI thread. The bus is read by a thread of the player's own, which sleeps until a
+// message comes and only posts to the video window. Buffering is
 // reported the same way for every stream: a start, then an end with the progress at 100 once the
 // pipeline plays, also for live streams that GStreamer never reports as buffering.
 
@@ -110,8 +111,10 @@ public:
     ~RealMediaBackend() override
     {
         quit_ = true;
-        if (busThread_.joinable())
+        if (busThread_.joinable()) {
+            gst_bus_post(bus_, gst_message_new_application(nullptr, gst_structure_new_empty("quit")));
             busThread_.join();
+        }
         if (playbin_)
             gst_element_set_state(playbin_, GST_STATE_NULL);
         if (bus_)
@@ -122,6 +125,8 @@ public:
             [[maybe_unused]] const LeakCheckPause pause;
             gst_object_unref(playbin_);
         }
+        if (picture_)
+            gst_sample_unref(picture_);
     }
 
     void open(const std::string& url, uint64_t serial) override
@@ -174,6 +179,11 @@ private:
         gst_bus_set_flushing(bus_, TRUE);
         gst_element_set_state(playbin_, GST_STATE_NULL);
         gst_bus_set_flushing(bus_, FALSE);
+        {
+            std::lock_guard guard(frameLock_);
+            if (picture_)
+                gst_sample_unref(std::exchange(picture_, nullptr));
+        }
         serial_ = 0;
         progress_ = 0;
         buffering_ = false;
@@ -189,7 +199,7 @@ private:
     void readBus()
     {
         while (!quit_) {
-            GstMessage* message = gst_bus_timed_pop(bus_, 100 * GST_MSECOND);
+            GstMessage* message = gst_bus_timed_pop(bus_, GST_CLOCK_TIME_NONE);
             if (!message)
                 continue;
             {
@@ -273,25 +283,24 @@ private:
         GstStructure* format = caps ? gst_caps_get_structure(caps, 0) : nullptr;
         int width = 0;
         int height = 0;
-        GstMapInfo map;
-        GstBuffer* buffer = gst_sample_get_buffer(sample);
-        if (format && gst_structure_get_int(format, "width", &width) && gst_structure_get_int(format, "height", &height)
-            && buffer && gst_buffer_map(buffer, &map, GST_MAP_READ)) {
-            const size_t pixels = static_cast<size_t>(width) * static_cast<size_t>(height);
-            if (map.size >= pixels * 4) {
-                std::lock_guard guard(self->frameLock_);
-                self->frame_.resize(pixels);
-                std::memcpy(self->frame_.data(), map.data, pixels * 4);
-                self->frameWidth_ = width;
-                self->frameHeight_ = height;
-            }
-            gst_buffer_unmap(buffer, &map);
-            // Never the lock here: a stop holds it while it waits for this thread to end.
-            const uint64_t serial = self->serial_;
-            if (serial != 0 && !self->framePending_.exchange(true))
-                (void)postMessage(self->player_.videoWindow(), MEDIA_MSG_FRAME, static_cast<WPARAM>(serial), 0);
+        if (!format || !gst_structure_get_int(format, "width", &width) ||
+            !gst_structure_get_int(format, "height", &height) || width <= 0 || height <= 0 ||
+            !gst_sample_get_buffer(sample)) {
+            gst_sample_unref(sample);
+            return GST_FLOW_OK;
         }
-        gst_sample_unref(sample);
+        {
+            std::lock_guard guard(self->frameLock_);
+            std::swap(self->picture_, sample);
+            self->frameWidth_ = width;
+            self->frameHeight_ = height;
+        }
+        if (sample)
+            gst_sample_unref(sample); // the picture before, never drawn
+        // Never the lock here: a stop holds it while it waits for this thread to end.
+        const uint64_t serial = self->serial_;
+        if (serial != 0 && !self->framePending_.exchange(true))
+            (void)postMessage(self->player_.videoWindow(), MEDIA_MSG_FRAME, static_cast<WPARAM>(serial), 0);
         return GST_FLOW_OK;
     }
 
@@ -304,19 +313,62 @@ private:
         if (!surface)
             return;
         std::lock_guard guard(frameLock_);
-        if (frameWidth_ <= 0 || frameHeight_ <= 0)
+        GstMapInfo map;
+        GstBuffer* buffer = picture_ ? gst_sample_get_buffer(picture_) : nullptr;
+        if (!buffer || !gst_buffer_map(buffer, &map, GST_MAP_READ))
             return;
-        fitPicture(*surface);
-        ++framesDrawn_;
-        (void)invalidateWindow(player_.videoWindow());
+        if (map.size >= static_cast<size_t>(frameWidth_) * static_cast<size_t>(frameHeight_) * 4) {
+            fitPicture(*surface, reinterpret_cast<const uint32_t*>(map.data));
+            ++framesDrawn_;
+            (void)invalidateWindow(player_.videoWindow());
+        }
+        gst_buffer_unmap(buffer, &map);
     }
 
     // Scales the picture (nearest pixel) to the largest size of its shape that fits the window,
     // centred, the rest black. Frame lock held.
-    void fitPicture(Surface& surface) const
+    void fitPicture(Surface& surface, const uint32_t* picture)
     {
-        const int64_t sw = surface.width;
-        const int64_t sh = surface.height;
+        const Fit& fit = fitFor(surface.width, surface.height);
+        for (int y = 0; y < surface.height; ++y) {
+            uint32_t* to = surface.row(y);
+            const int row = fit.rows[static_cast<size_t>(y)];
+            if (row < 0) {
+                std::fill(to, to + surface.width, 0xFF000000u);
+                continue;
+            }
+            const uint32_t* from = picture + static_cast<size_t>(row) * static_cast<size_t>(frameWidth_);
+            std::fill(to, to + fit.left, 0xFF000000u);
+            for (int x = fit.left; x < fit.right; ++x)
+                to[x] = from[fit.columns[static_cast<size_t>(x - fit.left)]] | 0xFF000000u;
+            std::fill(to + fit.right, to + surface.width, 0xFF000000u);
+        }
+    }
+
+    // Where each window row and column takes its picture row and column from: the scaled
+    // picture's columns left..right, and a row of the picture for each window row (-1: black).
+    struct Fit {
+        int windowWidth = 0, windowHeight = 0, pictureWidth = 0, pictureHeight = 0;
+        int left = 0, right = 0;
+        std::vector<int> columns;
+        std::vector<int> rows;
+    };
+
+    // The fit of the current picture size into a window of this size, made anew when either
+    // changed. Frame lock held.
+    const Fit& fitFor(int windowWidth, int windowHeight)
+    {
+        Fit& f = fit_;
+        if (f.windowWidth == windowWidth && f.windowHeight == windowHeight && f.pictureWidth == frameWidth_ &&
+            f.pictureHeight == frameHeight_)
+            return f;
+        f = Fit{};
+        f.windowWidth = windowWidth;
+        f.windowHeight = windowHeight;
+        f.pictureWidth = frameWidth_;
+        f.pictureHeight = frameHeight_;
+        const int64_t sw = windowWidth;
+        const int64_t sh = windowHeight;
         int64_t w = sw;
         int64_t h = sw * frameHeight_ / frameWidth_;
         if (h > sh) {
@@ -325,17 +377,13 @@ private:
         }
         const int64_t left = (sw - w) / 2;
         const int64_t top = (sh - h) / 2;
-        for (int64_t y = 0; y < sh; ++y) {
-            uint32_t* to = surface.row(static_cast<int>(y));
-            if (y < top || y >= top + h || w <= 0) {
-                std::fill(to, to + sw, 0xFF000000u);
-                continue;
-            }
-            const uint32_t* from =
-                frame_.data() + static_cast<size_t>((y - top) * frameHeight_ / h) * static_cast<size_t>(frameWidth_);
-            for (int64_t x = 0; x < sw; ++x)
-                to[x] = x < left || x >= left + w ? 0xFF000000u : from[(x - left) * frameWidth_ / w] | 0xFF000000u;
-        }
+        f.left = static_cast<int>(left);
+        f.right = static_cast<int>(left + std::max<int64_t>(w, 0));
+        for (int64_t x = 0; x < w; ++x)
+            f.columns.push_back(static_cast<int>(x * frameWidth_ / w));
+        for (int64_t y = 0; y < sh; ++y)
+            f.rows.push_back(y < top || y >= top + h || w <= 0 ? -1 : static_cast<int>((y - top) * frameHeight_ / h));
+        return f;
     }
 
     MediaPlayer& player_;
@@ -353,7 +401,8 @@ private:
     bool live_ = false;
 
     std::mutex frameLock_;
-    std::vector<uint32_t> frame_;
+    GstSample* picture_ = nullptr; // the newest picture, held as the pipeline gave it
+    Fit fit_;
     int frameWidth_ = 0;
     int frameHeight_ = 0;
     std::atomic<bool> framePending_{false};

@@ -2,6 +2,7 @@
 
 #include "plat/Types.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -98,6 +99,11 @@ bool isPlayableAddress(std::string_view url);
 // Chooses the engine of players made from now on. The real engine is refused (false, with the
 // reason in why) when it cannot start on this machine; the selection stays as it was then.
 [[nodiscard]] bool selectMediaEngine(MediaEngine engine, std::string* why = nullptr);
+// Chooses the real engine for players made from now on without starting it now (its start takes
+// a while and nothing may play in this run): it starts when the first player is made. When it
+// cannot start then, the simulated engine is chosen instead and cannotStart hears the reason,
+// once, on the UI thread. A later selectMediaEngine replaces this choice.
+void preferRealMediaEngine(std::function<void(const std::string& why)> cannotStart);
 MediaEngine mediaEngine();
 
 // Whether the real engine's sound has somewhere to go: the default audio output opens (false also
