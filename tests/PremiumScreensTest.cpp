@@ -161,13 +161,16 @@ TEST_F(PremiumScreens, ThePreviewLabelIsDrawnGreyWithoutAPreviewAndWhiteWithOne)
         EXPECT_TRUE(purchase && purchase->hasPreview() == preview);
         return plat::composeFrame();
     };
-    const plat::Surface grey = frameOfTheOffer(false);
-    buy();
+    // The preview channel without its address, then with it back.
     ASSERT_TRUE(waitFor([] {
-        (void)Guide::getLineup(30, 0);
-        const ChannelInfo* preview = Guide::findPreviewChannel(301);
+        const ChannelInfo* preview = Guide::findPreviewChannel(310);
         return preview && !preview->url.empty();
     }));
+    ChannelInfo* preview = Guide::findPreviewChannel(310);
+    const std::string address = preview->url;
+    preview->url.clear();
+    const plat::Surface grey = frameOfTheOffer(false);
+    preview->url = address;
     const plat::Surface white = frameOfTheOffer(true);
     const auto* label = control<TextBox>("previewText");
     ASSERT_NE(label, nullptr);
