@@ -45,7 +45,7 @@ public:
     using AbstractKXMLUnmarshaller::readBoolean;
     using AbstractKXMLUnmarshaller::readString;
     using AbstractKXMLUnmarshaller::skipToEndTag;
-    const char* name() const { return currentName; }
+    std::string name() const { return std::string(currentElement().text, currentElement().length); }
 };
 
 } // namespace
@@ -167,10 +167,10 @@ TEST(Unmarshaller, CursorReadsElementTextsAndSkipsWholeElements)
     EXPECT_EQ(cursor.getLongAttributeValue("none"), 0);
     cursor.skipToEndTag();
     ASSERT_TRUE(cursor.nextStartTag());
-    EXPECT_STREQ(cursor.name(), "deep");
+    EXPECT_EQ(cursor.name(), "deep");
     cursor.skipToEndTag();
     ASSERT_TRUE(cursor.nextStartTag());
-    EXPECT_STREQ(cursor.name(), "after");
+    EXPECT_EQ(cursor.name(), "after");
     cursor.skipToEndTag();
     EXPECT_FALSE(cursor.nextStartTag());
     EXPECT_EQ(cursor.getErrorText(), nullptr);
