@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <cstring>
 #include <emmintrin.h>
-#include <typeinfo>
 
 #include "StartTag.h"
 
@@ -30,11 +29,36 @@ constexpr std::array<unsigned char, 256> charClasses()
 
 constexpr std::array<unsigned char, 256> classes = charClasses();
 
-// Where a run of character data ends (at the first "<" or NUL) and whether it holds a "&".
+// Where a run of character data ends (at the first "<" or NUL), whether it holds a "&" and
+// whether it holds a byte from 0x20 up (one that is not a control character).
 struct TextRun {
     const char* end;
     bool hasReference;
+    bool visible;
 };
+
+// Bit i of each mask stands for byte i of a block of sixteen.
+struct BlockMasks {
+    unsigned ends;
+    unsigned references;
+    unsigned visible;
+};
+
+BlockMasks masksOf(__m128i bytes)
+{
+    const __m128i ends = _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('<')), _mm_cmpeq_epi8(bytes, _mm_setzero_si128()));
+    const __m128i visible = _mm_cmpeq_epi8(_mm_max_epu8(bytes, _mm_set1_epi8(0x20)), bytes);
+    return {static_cast<unsigned>(_mm_movemask_epi8(ends)),
+            static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('&')))),
+            static_cast<unsigned>(_mm_movemask_epi8(visible))};
+}
+
+// The run that ends at byte at of the block, with what the blocks before it held.
+TextRun endOfRun(const char* block, const BlockMasks& m, unsigned at, bool hasReference, bool visible)
+{
+    const unsigned before = (1u << at) - 1;
+    return {block + at, hasReference || (m.references & before) != 0, visible || (m.visible & before) != 0};
+}
 
 constexpr uintptr_t PageBytes = 4096;
 
@@ -44,33 +68,27 @@ constexpr uintptr_t PageBytes = 4096;
 // sanitizer cannot see, hence its exemption.
 __attribute__((no_sanitize_address)) TextRun scanTextRun(const char* p)
 {
-    const __m128i lt = _mm_set1_epi8('<');
-    const __m128i nul = _mm_setzero_si128();
-    const __m128i amp = _mm_set1_epi8('&');
     // Most runs between tags are a line feed and an indentation: one load finds their end.
     if ((reinterpret_cast<uintptr_t>(p) & (PageBytes - 1)) <= PageBytes - 16) {
-        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-        const auto ends = static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(bytes, lt), _mm_cmpeq_epi8(bytes, nul))));
-        if (ends != 0) {
-            const unsigned at = static_cast<unsigned>(__builtin_ctz(ends));
-            const auto references = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, amp)));
-            return {p + at, (references & ((1u << at) - 1)) != 0};
+        const BlockMasks m = masksOf(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)));
+        if (m.ends != 0) {
+            return endOfRun(p, m, static_cast<unsigned>(__builtin_ctz(m.ends)), false, false);
         }
     }
     const auto offset = static_cast<unsigned>(reinterpret_cast<uintptr_t>(p) & 15);
     const char* block = p - offset;
     bool hasReference = false;
+    bool visible = false;
     for (unsigned skip = offset;; skip = 0, block += 16) {
-        const __m128i bytes = _mm_load_si128(reinterpret_cast<const __m128i*>(block));
-        const auto ends = static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(bytes, lt), _mm_cmpeq_epi8(bytes, nul))));
-        auto references = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, amp)));
-        references = references >> skip << skip;
-        if (const unsigned wanted = ends >> skip << skip) {
-            const unsigned at = static_cast<unsigned>(__builtin_ctz(wanted));
-            // Only the references before the end count.
-            return {block + at, hasReference || (references & ((1u << at) - 1)) != 0};
+        BlockMasks m = masksOf(_mm_load_si128(reinterpret_cast<const __m128i*>(block)));
+        m.ends = m.ends >> skip << skip;
+        m.references = m.references >> skip << skip;
+        m.visible = m.visible >> skip << skip;
+        if (m.ends != 0) {
+            return endOfRun(block, m, static_cast<unsigned>(__builtin_ctz(m.ends)), hasReference, visible);
         }
-        hasReference = hasReference || references != 0;
+        hasReference = hasReference || m.references != 0;
+        visible = visible || m.visible != 0;
     }
 }
 
@@ -201,12 +219,18 @@ size_t XmlParser::decodeReferences(const char* in, size_t n, char* out)
     return decodeInto(in, n, out);
 }
 
+// As peek and then taking the event, without keeping it in between.
 std::unique_ptr<ParseEvent> XmlParser::read()
 {
-    if (!pending) {
-        peek();
+    if (pending) {
+        return std::move(pending);
     }
-    return std::move(pending);
+    parseError = NoError;
+    if (!tokenPending && !parseToken()) {
+        return nullptr;
+    }
+    tokenPending = false;
+    return makeEvent();
 }
 
 ParseEvent* XmlParser::peek()
@@ -237,19 +261,19 @@ const XmlParser::Token* XmlParser::peekToken()
 
 void XmlParser::recycle(std::unique_ptr<ParseEvent> event)
 {
-    if (!event) {
+    if (!event || !event->madeByParser) {
         return;
     }
-    // The classes are told apart by the identity of their type information, which needs no
-    // comparison of type names; should one class ever have two, its events are only deleted.
-    const ParseEvent& given = *event;
-    const std::type_info* kind = &typeid(given);
-    if (kind == &typeid(StartTag)) {
+    switch (event->type) {
+    case ParseEventType::StartTag:
         spareStartTag.reset(static_cast<StartTag*>(event.release()));
-    } else if (kind == &typeid(Tag)) {
+        break;
+    case ParseEventType::EndTag:
         spareEndTag.reset(static_cast<Tag*>(event.release()));
-    } else if (kind == &typeid(ParseEvent)) {
+        break;
+    default:
         spareText = std::move(event);
+        break;
     }
 }
 
@@ -281,15 +305,19 @@ std::unique_ptr<ParseEvent> XmlParser::makeEvent()
 std::unique_ptr<ParseEvent> XmlParser::makeText()
 {
     std::unique_ptr<ParseEvent> event = spareText ? std::move(spareText) : std::make_unique<ParseEvent>(token.type);
+    event->madeByParser = true;
     event->type = token.type;
     event->hasText = token.type != ParseEventType::EndDocument;
-    event->text.assign(token.text == nullptr ? "" : token.text, token.length);
+    if (event->hasText) {
+        event->setText(token.text, token.length);
+    }
     return event;
 }
 
 std::unique_ptr<ParseEvent> XmlParser::makeEndTag()
 {
     std::unique_ptr<Tag> tag = spareEndTag ? std::move(spareEndTag) : std::make_unique<Tag>(ParseEventType::EndTag, std::string());
+    tag->madeByParser = true;
     tag->type = ParseEventType::EndTag;
     tag->storage.assign(token.text, token.length);
     return tag;
@@ -299,25 +327,38 @@ std::unique_ptr<ParseEvent> XmlParser::makeEndTag()
 std::unique_ptr<ParseEvent> XmlParser::makeStartTag()
 {
     std::unique_ptr<StartTag> tag = spareStartTag ? std::move(spareStartTag) : std::unique_ptr<StartTag>(new StartTag());
+    tag->madeByParser = true;
     tag->type = ParseEventType::StartTag;
     tag->selfClosing = token.selfClosing;
     tag->attributes.clear();
-    std::string& storage = tag->storage;
-    storage.assign(token.text, token.length);
-    storage.push_back('\0');
+    // One resize to the most the storage can need, the pieces copied in, then cut to what they
+    // took: decoded values can be shorter than written.
+    size_t most = token.length + 1;
     for (const RawAttribute& attribute : token.attributes) {
-        tag->attributes.push_back({static_cast<uint32_t>(storage.size()), attribute.nameLength});
-        storage.append(attribute.name, attribute.nameLength);
-        storage.push_back('\0');
-        const size_t at = storage.size();
-        if (!attribute.hasReference) {
-            storage.append(attribute.value, attribute.valueLength);
-        } else {
-            storage.resize(at + attribute.valueLength);
-            storage.resize(at + decodeInto(attribute.value, attribute.valueLength, storage.data() + at));
-        }
-        storage.push_back('\0');
+        most += attribute.nameLength + attribute.valueLength + 2;
     }
+    std::string& storage = tag->storage;
+    storage.resize(most);
+    char* const base = storage.data();
+    char* out = base;
+    auto put = [&out](const char* bytes, size_t n) {
+        std::memcpy(out, bytes, n);
+        out[n] = '\0';
+        out += n + 1;
+    };
+    put(token.text, token.length);
+    for (const RawAttribute& attribute : token.attributes) {
+        tag->attributes.push_back({static_cast<uint32_t>(out - base), attribute.nameLength});
+        put(attribute.name, attribute.nameLength);
+        if (!attribute.hasReference) {
+            put(attribute.value, attribute.valueLength);
+        } else {
+            const size_t n = decodeInto(attribute.value, attribute.valueLength, out);
+            out[n] = '\0';
+            out += n + 1;
+        }
+    }
+    storage.resize(static_cast<size_t>(out - base));
     return tag;
 }
 
@@ -334,27 +375,31 @@ void XmlParser::setToken(ParseEventType type, const char* begin, size_t n)
     token.length = n;
 }
 
+// The scans run on a local pointer, so that the position is stored once at the end.
 void XmlParser::skipWhitespace()
 {
-    while (is(current(), Space)) {
-        ++position;
+    const char* p = text + position;
+    while (is(*p, Space)) {
+        ++p;
     }
+    position = static_cast<size_t>(p - text);
 }
 
 bool XmlParser::readName(size_t& start, size_t& end)
 {
-    if (atEnd()) {
+    const char* p = text + position;
+    if (*p == '\0') {
         return fail(UnexpectedEnd);
     }
-    if (!is(current(), NameStart)) {
+    if (!is(*p, NameStart)) {
         ++position;
         return fail(BadName);
     }
-    start = position++;
-    while (is(current(), NameChar)) {
-        ++position;
-    }
-    end = position;
+    start = position;
+    do {
+        ++p;
+    } while (is(*p, NameChar));
+    end = position = static_cast<size_t>(p - text);
     return true;
 }
 
@@ -385,14 +430,16 @@ bool XmlParser::parseCharacterData()
     if (*run.end == '\0') {
         return fail(UnexpectedEnd);
     }
+    bool visible = run.visible;
     if (run.hasReference) {
         // Cut to its decoded length, the copy ends with a NUL as the text in place ends with "<".
         decoded.resize(n);
         n = decodeInto(begin, n, decoded.data());
         decoded.resize(n);
         begin = decoded.data();
+        visible = !onlyControlBytes(begin, n);
     }
-    setToken(onlyControlBytes(begin, n) ? ParseEventType::Whitespace : ParseEventType::Text, begin, n);
+    setToken(visible ? ParseEventType::Text : ParseEventType::Whitespace, begin, n);
     return true;
 }
 
