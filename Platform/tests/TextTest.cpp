@@ -198,6 +198,13 @@ TEST(DrawTextTest, EndEllipsisCutsWhatDoesNotFit) {
     EXPECT_EQ(twoOfThree.surface.pixels, twoLines.surface.pixels);
     EXPECT_EQ(twoOfThree.result, 32);
 
+    // Room for less than "...": the last line that fits is "..." alone, placed by its own width.
+    const int narrow = font->textWidth("..");
+    const Drawn dotsOnly = draw(*font, "one two three", Rect::ofSize(0, 0, narrow, 20),
+                                plat::DT_WORDBREAK | plat::DT_END_ELLIPSIS | plat::DT_RIGHT);
+    const Drawn dots = draw(*font, "...", Rect::ofSize(0, 0, narrow, 20), plat::DT_RIGHT);
+    EXPECT_EQ(dotsOnly.surface.pixels, dots.surface.pixels);
+
     // Measuring keeps every line.
     auto memory = DeviceContext::createCompatible();
     memory->selectFont(font.get());
