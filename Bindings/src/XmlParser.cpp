@@ -44,13 +44,18 @@ struct BlockMasks {
     unsigned visible;
 };
 
+// Without classify only the ends are found; the other masks stay 0.
+template <bool classify>
 BlockMasks masksOf(__m128i bytes)
 {
     const __m128i ends = _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('<')), _mm_cmpeq_epi8(bytes, _mm_setzero_si128()));
-    const __m128i visible = _mm_cmpeq_epi8(_mm_max_epu8(bytes, _mm_set1_epi8(0x20)), bytes);
-    return {static_cast<unsigned>(_mm_movemask_epi8(ends)),
-            static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('&')))),
-            static_cast<unsigned>(_mm_movemask_epi8(visible))};
+    BlockMasks m{static_cast<unsigned>(_mm_movemask_epi8(ends)), 0, 0};
+    if constexpr (classify) {
+        const __m128i visible = _mm_cmpeq_epi8(_mm_max_epu8(bytes, _mm_set1_epi8(0x20)), bytes);
+        m.references = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('&'))));
+        m.visible = static_cast<unsigned>(_mm_movemask_epi8(visible));
+    }
+    return m;
 }
 
 // The run that ends at byte at of the block, with what the blocks before it held.
@@ -62,15 +67,16 @@ TextRun endOfRun(const char* block, const BlockMasks& m, unsigned at, bool hasRe
 
 constexpr uintptr_t PageBytes = 4096;
 
-// Finds the run that starts at p sixteen bytes a step. The loads never reach into a page the text
-// does not touch: the first is unaligned where the sixteen bytes lie in p's page, the others are
-// aligned. The bytes they read before p and past the NUL are never used, which the address
-// sanitizer cannot see, hence its exemption.
+// Finds the run that starts at p sixteen bytes a step; without classify only its end. The loads
+// never reach into a page the text does not touch: the first is unaligned where the sixteen bytes
+// lie in p's page, the others are aligned. The bytes they read before p and past the NUL are never
+// used, which the address sanitizer cannot see, hence its exemption.
+template <bool classify>
 __attribute__((no_sanitize_address)) TextRun scanTextRun(const char* p)
 {
     // Most runs between tags are a line feed and an indentation: one load finds their end.
     if ((reinterpret_cast<uintptr_t>(p) & (PageBytes - 1)) <= PageBytes - 16) {
-        const BlockMasks m = masksOf(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)));
+        const BlockMasks m = masksOf<classify>(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)));
         if (m.ends != 0) {
             return endOfRun(p, m, static_cast<unsigned>(__builtin_ctz(m.ends)), false, false);
         }
@@ -80,7 +86,7 @@ __attribute__((no_sanitize_address)) TextRun scanTextRun(const char* p)
     bool hasReference = false;
     bool visible = false;
     for (unsigned skip = offset;; skip = 0, block += 16) {
-        BlockMasks m = masksOf(_mm_load_si128(reinterpret_cast<const __m128i*>(block)));
+        BlockMasks m = masksOf<classify>(_mm_load_si128(reinterpret_cast<const __m128i*>(block)));
         m.ends = m.ends >> skip << skip;
         m.references = m.references >> skip << skip;
         m.visible = m.visible >> skip << skip;
@@ -282,7 +288,7 @@ bool XmlParser::skipCharacterData()
     if (pending || tokenPending || closePending || atEnd() || current() == '<') {
         return false;
     }
-    const TextRun run = scanTextRun(text + position);
+    const TextRun run = scanTextRun<false>(text + position);
     if (*run.end == '\0') {
         return false;  // left for peek, which reports it
     }
@@ -424,7 +430,7 @@ bool XmlParser::parseToken()
 bool XmlParser::parseCharacterData()
 {
     const char* begin = text + position;
-    const TextRun run = scanTextRun(begin);
+    const TextRun run = scanTextRun<true>(begin);
     size_t n = static_cast<size_t>(run.end - begin);
     position += n;
     if (*run.end == '\0') {
