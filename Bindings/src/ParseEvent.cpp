@@ -1,7 +1,8 @@
 #include "ParseEvent.h"
 
 #include <algorithm>
-#include <cstring>
+
+#include "ByteCopy.h"
 
 ParseEvent::ParseEvent(ParseEventType type) : type(type), hasText(false) {}
 
@@ -17,7 +18,7 @@ void ParseEvent::setText(const char* begin, size_t n)
         capacity = std::max<size_t>(2 * n, 32);
         text = std::make_unique_for_overwrite<char[]>(capacity);
     }
-    std::memcpy(text.get(), begin, n);
+    copyBytes(text.get(), begin, n);
     text[n] = '\0';
 }
 

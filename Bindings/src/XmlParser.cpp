@@ -5,6 +5,7 @@
 #include <cstring>
 #include <emmintrin.h>
 
+#include "ByteCopy.h"
 #include "StartTag.h"
 
 namespace {
@@ -325,7 +326,8 @@ std::unique_ptr<ParseEvent> XmlParser::makeEndTag()
     std::unique_ptr<Tag> tag = spareEndTag ? std::move(spareEndTag) : std::make_unique<Tag>(ParseEventType::EndTag, std::string());
     tag->madeByParser = true;
     tag->type = ParseEventType::EndTag;
-    tag->storage.assign(token.text, token.length);
+    tag->storage.resize(token.length);
+    copyBytes(tag->storage.data(), token.text, token.length);
     return tag;
 }
 
@@ -348,7 +350,7 @@ std::unique_ptr<ParseEvent> XmlParser::makeStartTag()
     char* const base = storage.data();
     char* out = base;
     auto put = [&out](const char* bytes, size_t n) {
-        std::memcpy(out, bytes, n);
+        copyBytes(out, bytes, n);
         out[n] = '\0';
         out += n + 1;
     };
