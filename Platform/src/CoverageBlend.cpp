@@ -40,6 +40,8 @@ inline __m128i overOpaqueHalf(__m128i colour, __m128i d, __m128i a) {
 }
 
 // Four pixels from out with the coverage in the bytes of four, the first byte for the first pixel.
+// Only the first count are the glyph's; the others have coverage 0, so that the vector path writes
+// them back as they were and the pixel-by-pixel path leaves them alone.
 inline void blendFour(uint32_t* out, uint32_t four, int count, uint32_t colour, __m128i colourLanes) {
     const __m128i zero = _mm_setzero_si128();
     const __m128i opaque = _mm_set1_epi32(static_cast<int>(kOpaque));
