@@ -1,5 +1,6 @@
 #include "XmlParser.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstring>
@@ -297,6 +298,19 @@ bool XmlParser::skipCharacterData()
     return true;
 }
 
+namespace {
+
+// At least n bytes of the storage, which only ever grows, so that a refilled tag is not resized.
+char* room(std::string& storage, size_t n)
+{
+    if (storage.size() < n) {
+        storage.resize(std::max(n, 2 * storage.size()));
+    }
+    return storage.data();
+}
+
+} // namespace
+
 std::unique_ptr<ParseEvent> XmlParser::makeEvent()
 {
     switch (token.type) {
@@ -326,12 +340,14 @@ std::unique_ptr<ParseEvent> XmlParser::makeEndTag()
     std::unique_ptr<Tag> tag = spareEndTag ? std::move(spareEndTag) : std::make_unique<Tag>(ParseEventType::EndTag, std::string());
     tag->madeByParser = true;
     tag->type = ParseEventType::EndTag;
-    tag->storage.resize(token.length);
-    copyBytes(tag->storage.data(), token.text, token.length);
+    char* name = room(tag->storage, token.length + 1);
+    copyBytes(name, token.text, token.length);
+    name[token.length] = '\0';
     return tag;
 }
 
-// The storage holds the name and each attribute's name and decoded value, each NUL-terminated.
+// The storage holds the name and each attribute's name and decoded value, each NUL-terminated;
+// what follows them in the storage is left over from events before.
 std::unique_ptr<ParseEvent> XmlParser::makeStartTag()
 {
     std::unique_ptr<StartTag> tag = spareStartTag ? std::move(spareStartTag) : std::unique_ptr<StartTag>(new StartTag());
@@ -339,15 +355,12 @@ std::unique_ptr<ParseEvent> XmlParser::makeStartTag()
     tag->type = ParseEventType::StartTag;
     tag->selfClosing = token.selfClosing;
     tag->attributes.clear();
-    // One resize to the most the storage can need, the pieces copied in, then cut to what they
-    // took: decoded values can be shorter than written.
+    // Room for the most the pieces can take (decoded values can be shorter than written).
     size_t most = token.length + 1;
     for (const RawAttribute& attribute : token.attributes) {
         most += attribute.nameLength + attribute.valueLength + 2;
     }
-    std::string& storage = tag->storage;
-    storage.resize(most);
-    char* const base = storage.data();
+    char* const base = room(tag->storage, most);
     char* out = base;
     auto put = [&out](const char* bytes, size_t n) {
         copyBytes(out, bytes, n);
@@ -366,7 +379,6 @@ std::unique_ptr<ParseEvent> XmlParser::makeStartTag()
             out += n + 1;
         }
     }
-    storage.resize(static_cast<size_t>(out - base));
     return tag;
 }
 
