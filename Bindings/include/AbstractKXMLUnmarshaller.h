@@ -4,8 +4,10 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "ParseEventType.h"
+#include "XmlName.h"
 #include "XmlParser.h"
 
 class ByteArray;
@@ -49,12 +51,10 @@ protected:
     // The name of the start tag entered last; empty after a text.
     ElementName currentElement() const { return {currentName == nullptr ? "" : currentName, currentNameLength}; }
 
-    // Takes the next event; false (and "parse error") when the parser fails.
-    bool readParseEvent();
     // Takes events up to and including the end tag of the element entered last, skipping nested
     // elements on the way without recursion.
     void skipToEndTag();
-    // The next character data of the current element (valid until the next event is taken), the
+    // The next character data of the current element (valid until the next text is read), the
     // empty text when the element holds none, null on a parser failure.
     const char* readString();
     // Numbers are read as by atol, clamped to the width of the value.
@@ -65,30 +65,49 @@ protected:
     // The base64 content; an empty array for an element without text, null on a parser failure.
     [[nodiscard]] ByteArray* readByteArray();
 
-    // Attribute values of the start tag entered last.
-    const char* getStringAttributeValue(const char* name) const;
-    const char* getStringAttributeValueOrDefault(const char* name, const char* fallback) const;
+    // Attribute values of the start tag entered last; a text stays valid until the next value or
+    // text is read.
+    const char* getStringAttributeValue(XmlName name);
+    const char* getStringAttributeValueOrDefault(XmlName name, const char* fallback);
     // A missing attribute is 0; "unbounded" is the largest value.
-    int getIntegerAttributeValue(const char* name) const;
-    long long getLongAttributeValue(const char* name) const;
+    int getIntegerAttributeValue(XmlName name);
+    long long getLongAttributeValue(XmlName name);
     // True only for exactly "true".
-    bool getBooleanAttributeValue(const char* name) const;
+    bool getBooleanAttributeValue(XmlName name);
 
     void setErrorText(std::string text) { errorText = std::move(text); }
 
     XmlParser parser;
-    std::unique_ptr<ParseEvent> current;
     ParseEventType currentType = ParseEventType::None;
-    // The name of the start tag entered last (owned by the current event); null after a text.
+    // The name of the start tag entered last (in the text, not NUL-terminated); null after a text.
     const char* currentName = nullptr;
     size_t currentNameLength = 0;
 
 private:
+    // A text or value as it stands in the text or decoded, NUL-terminated or not.
+    struct Content {
+        const char* text;
+        size_t length;
+    };
+
     void parseFailed();
-    // Passes over character data that is not needed, without making events of it.
+    // Takes the token peeked last as the current event.
+    void take(const XmlParser::Token& token);
+    // Passes over character data that is not needed, without making tokens of it.
     void skipCharacterData();
+    // The next character data of the current element as readString finds it, without a copy;
+    // null text on a parser failure.
+    Content readContent();
+    // The value of the first attribute of that name, decoded; null text when there is none.
+    Content attributeValue(XmlName name);
+    // The content as a NUL-terminated text, in storage when it does not end so in place.
+    const char* terminated(Content content);
 
     std::string errorText;
+    // The attributes of the start tag entered last, taken over from the parser.
+    std::vector<XmlParser::RawAttribute> attributes;
+    // Decoded attribute values and copied texts.
+    std::string storage;
     // Elements entered and not yet left.
     unsigned depth = 0;
 };

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <memory>
 #include <string>
 
 #include "ParseEventType.h"
@@ -25,7 +27,7 @@ public:
 
     ParseEventType getType() const { return type; }
     // The text; null for tags and the end of the document.
-    const char* getText() const { return hasText ? text.c_str() : nullptr; }
+    const char* getText() const { return hasText ? text.get() : nullptr; }
 
 private:
     // The parser refills events that were given back to it instead of making new ones.
@@ -33,5 +35,13 @@ private:
 
     ParseEventType type;
     bool hasText;
-    std::string text;
+    // Made by the parser, so its class follows from its type: a start tag is a StartTag, an
+    // end tag a Tag, any other event a plain ParseEvent.
+    bool madeByParser = false;
+    // The text and its NUL, in storage that is kept, and grown when needed, as the parser
+    // refills the event.
+    std::unique_ptr<char[]> text;
+    size_t capacity = 0;
+
+    void setText(const char* begin, size_t n);
 };

@@ -4,8 +4,7 @@
 
 // Owned copies of NUL-terminated texts, as every protocol type keeps them.
 
-// A new copy of the text (strlen + 1 bytes, freed with deleteString and unchanged until then), or
-// null for null.
+// A new copy of the text (strlen + 1 bytes, freed with deleteString), or null for null.
 [[nodiscard]] char* duplicateString(const char* text);
 // Frees a copy made by duplicateString; nothing for null.
 void deleteString(char* text);

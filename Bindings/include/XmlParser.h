@@ -1,7 +1,10 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "AbstractXmlParser.h"
 #include "ParseEventType.h"
@@ -51,35 +54,69 @@ public:
     size_t getPosition() const { return position; }
 
 private:
+    // The cursor of the protocol reader walks the tokens directly, without event objects.
+    friend class AbstractKXMLUnmarshaller;
+
+    // One attribute as it stands in the text; its value may hold references.
+    struct RawAttribute {
+        const char* name;
+        uint32_t nameLength;
+        uint32_t valueLength;
+        const char* value;
+        bool hasReference;
+    };
+    // The next event as views: a tag's name and a start tag's attributes point into the text, an
+    // event's text into the text or, for character data with references, into decoded.
+    struct Token {
+        ParseEventType type = ParseEventType::None;
+        const char* text = nullptr;
+        size_t length = 0;
+        bool selfClosing = false;
+        std::vector<RawAttribute> attributes;
+    };
+
+    // Copies n bytes to out with their references decoded; answers the bytes written, never more
+    // than n.
+    static size_t decodeReferences(const char* in, size_t n, char* out);
+
+    // The next token, the same one until it is taken; null (and the error) on failure.
+    const Token* peekToken();
+    void takeToken() { tokenPending = false; }
+
     char current() const { return text[position]; }
     bool atEnd() const { return current() == '\0'; }
     void skipWhitespace();
     // Reads a name at the position; on failure sets the error and answers false.
     bool readName(size_t& start, size_t& end);
-    ParseEvent* fail(int code);
+    bool fail(int code);
+    // Each fills the token from the position; false (and the error) on failure.
+    bool parseToken();
+    bool parseMarkup();
+    bool parseCharacterData();
+    bool parseBang();
+    bool parseComment();
+    bool parseCdata();
+    bool parseDeclaration();
+    bool parseInstruction();
+    bool parseEndTag();
+    bool parseStartTag();
+    bool parseAttribute();
+    void setToken(ParseEventType type, const char* begin, size_t n);
 
-    std::unique_ptr<ParseEvent> parseMarkup();
-    std::unique_ptr<ParseEvent> parseCharacterData();
-    std::unique_ptr<ParseEvent> parseBang();
-    std::unique_ptr<ParseEvent> parseComment();
-    std::unique_ptr<ParseEvent> parseCdata();
-    std::unique_ptr<ParseEvent> parseDeclaration();
-    std::unique_ptr<ParseEvent> parseInstruction();
-    std::unique_ptr<ParseEvent> parseEndTag();
-    std::unique_ptr<ParseEvent> parseStartTag();
-    bool parseAttribute(StartTag& tag);
-
-    // Events with the given content, refilled from a given-back one where there is one.
-    std::unique_ptr<ParseEvent> makeText(ParseEventType type, const char* begin, size_t n);
-    std::unique_ptr<ParseEvent> makeEndTag(const char* name, size_t n);
-    std::unique_ptr<ParseEvent> makeEndDocument();
-    std::unique_ptr<StartTag> makeStartTag();
+    // An event of the token, refilled from a given-back one where there is one.
+    std::unique_ptr<ParseEvent> makeEvent();
+    std::unique_ptr<ParseEvent> makeText();
+    std::unique_ptr<ParseEvent> makeEndTag();
+    std::unique_ptr<ParseEvent> makeStartTag();
 
     const char* text;
     size_t position = 0;
     int parseError = 0;
+    Token token;
+    bool tokenPending = false;
+    std::string decoded;
     std::unique_ptr<ParseEvent> pending;
-    // A self-closing tag's end tag comes next; its name is the pending start tag's.
+    // A self-closing tag's end tag comes next; its name is the start tag's.
     bool closePending = false;
     size_t closeStart = 0;
     size_t closeLength = 0;

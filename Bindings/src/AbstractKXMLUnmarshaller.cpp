@@ -3,6 +3,7 @@
 #include <climits>
 #include <cstdint>
 #include <cstring>
+#include <string_view>
 
 #include "Base64.h"
 #include "ByteArray.h"
@@ -55,22 +56,26 @@ void AbstractKXMLUnmarshaller::parseFailed()
     errorText = parseErrorText;
 }
 
-bool AbstractKXMLUnmarshaller::readParseEvent()
+void AbstractKXMLUnmarshaller::take(const XmlParser::Token& token)
 {
-    parser.recycle(std::move(current));
-    current = parser.read();
-    if (!current) {
-        parseFailed();
-        return false;
+    currentType = token.type;
+    if (token.type == ParseEventType::StartTag) {
+        currentName = token.text;
+        currentNameLength = token.length;
+        // The parser reuses the vector given back for its next start tag.
+        attributes.swap(parser.token.attributes);
+    } else if (token.type == ParseEventType::Text) {
+        currentName = nullptr;
+        currentNameLength = 0;
     }
-    return true;
+    parser.takeToken();
 }
 
 void AbstractKXMLUnmarshaller::skipCharacterData()
 {
     while (parser.skipCharacterData()) {
         // As if the text had been taken: the event that was current is over.
-        parser.recycle(std::move(current));
+        currentType = ParseEventType::Text;
     }
 }
 
@@ -78,12 +83,12 @@ bool AbstractKXMLUnmarshaller::nextStartTag()
 {
     for (;;) {
         skipCharacterData();
-        const ParseEvent* next = parser.peek();
+        const XmlParser::Token* next = parser.peekToken();
         if (next == nullptr) {
             parseFailed();
             return false;
         }
-        switch (next->getType()) {
+        switch (next->type) {
         case ParseEventType::EndDocument:
         case ParseEventType::EndTag:
             return false;
@@ -92,14 +97,11 @@ bool AbstractKXMLUnmarshaller::nextStartTag()
                 parseFailed();
                 return false;
             }
-            readParseEvent();
-            currentType = ParseEventType::StartTag;
-            currentName = current->getName();
-            currentNameLength = std::strlen(currentName);
+            take(*next);
             ++depth;
             return true;
         default:
-            readParseEvent();
+            take(*next);
             break;
         }
     }
@@ -109,8 +111,16 @@ void AbstractKXMLUnmarshaller::skipToEndTag()
 {
     // Nested elements are counted, not recursed into, so any depth costs no stack.
     size_t nested = 0;
-    for (skipCharacterData(); readParseEvent(); skipCharacterData()) {
-        const ParseEventType type = current->getType();
+    for (;;) {
+        skipCharacterData();
+        const XmlParser::Token* next = parser.peekToken();
+        if (next == nullptr) {
+            parseFailed();
+            break;
+        }
+        const ParseEventType type = next->type;
+        currentType = type;
+        parser.takeToken();
         if (type == ParseEventType::StartTag) {
             ++nested;
         } else if (type == ParseEventType::EndDocument || (type == ParseEventType::EndTag && nested-- == 0)) {
@@ -122,46 +132,61 @@ void AbstractKXMLUnmarshaller::skipToEndTag()
     }
 }
 
-const char* AbstractKXMLUnmarshaller::readString()
+AbstractKXMLUnmarshaller::Content AbstractKXMLUnmarshaller::readContent()
 {
     for (;;) {
-        const ParseEvent* next = parser.peek();
+        const XmlParser::Token* next = parser.peekToken();
         if (next == nullptr) {
             parseFailed();
-            return nullptr;
+            return {nullptr, 0};
         }
-        switch (next->getType()) {
+        switch (next->type) {
         case ParseEventType::EndDocument:
         case ParseEventType::EndTag:
         case ParseEventType::StartTag:
-            return "";
-        case ParseEventType::Text:
-            readParseEvent();
-            currentType = ParseEventType::Text;
-            currentName = nullptr;
-            currentNameLength = 0;
-            return current->getText();
+            return {"", 0};
+        case ParseEventType::Text: {
+            const Content content{next->text, next->length};
+            take(*next);
+            return content;
+        }
         default:
-            readParseEvent();
+            take(*next);
             break;
         }
     }
 }
 
+const char* AbstractKXMLUnmarshaller::terminated(Content content)
+{
+    if (content.text == nullptr || content.text[content.length] == '\0') {
+        return content.text;
+    }
+    storage.assign(content.text, content.length);
+    return storage.c_str();
+}
+
+const char* AbstractKXMLUnmarshaller::readString()
+{
+    return terminated(readContent());
+}
+
+// The numbers are read in place: what ends a text or value there ("<" or the quote) ends the
+// digits as the NUL of a copy would.
 int AbstractKXMLUnmarshaller::readInteger()
 {
-    return static_cast<int>(parseDecimal(readString(), INT32_MIN, INT32_MAX));
+    return static_cast<int>(parseDecimal(readContent().text, INT32_MIN, INT32_MAX));
 }
 
 long long AbstractKXMLUnmarshaller::readLong()
 {
-    return parseDecimal(readString(), INT64_MIN, INT64_MAX);
+    return parseDecimal(readContent().text, INT64_MIN, INT64_MAX);
 }
 
 bool AbstractKXMLUnmarshaller::readBoolean()
 {
-    const char* text = readString();
-    return text != nullptr && (text[0] == 't' || text[0] == 'T');
+    const Content content = readContent();
+    return content.length > 0 && (content.text[0] == 't' || content.text[0] == 'T');
 }
 
 ByteArray* AbstractKXMLUnmarshaller::readByteArray()
@@ -169,40 +194,66 @@ ByteArray* AbstractKXMLUnmarshaller::readByteArray()
     return base64decode(readString());
 }
 
-const char* AbstractKXMLUnmarshaller::getStringAttributeValue(const char* name) const
+AbstractKXMLUnmarshaller::Content AbstractKXMLUnmarshaller::attributeValue(XmlName name)
 {
-    if (currentType != ParseEventType::StartTag || !current) {
-        return nullptr;
+    if (currentType != ParseEventType::StartTag) {
+        return {nullptr, 0};
     }
-    return current->getAttribute(name);
+    // Lengths first: most names differ in length from the one asked for.
+    for (const XmlParser::RawAttribute& attribute : attributes) {
+        if (attribute.nameLength != name.length || std::memcmp(attribute.name, name.text, name.length) != 0) {
+            continue;
+        }
+        if (!attribute.hasReference) {
+            return {attribute.value, attribute.valueLength};
+        }
+        storage.resize(attribute.valueLength);
+        storage.resize(XmlParser::decodeReferences(attribute.value, attribute.valueLength, storage.data()));
+        return {storage.c_str(), storage.size()};
+    }
+    return {nullptr, 0};
 }
 
-const char* AbstractKXMLUnmarshaller::getStringAttributeValueOrDefault(const char* name, const char* fallback) const
+const char* AbstractKXMLUnmarshaller::getStringAttributeValue(XmlName name)
+{
+    return terminated(attributeValue(name));
+}
+
+const char* AbstractKXMLUnmarshaller::getStringAttributeValueOrDefault(XmlName name, const char* fallback)
 {
     const char* value = getStringAttributeValue(name);
     return value == nullptr ? fallback : value;
 }
 
-int AbstractKXMLUnmarshaller::getIntegerAttributeValue(const char* name) const
+namespace {
+
+bool equals(const char* text, size_t length, std::string_view expected)
 {
-    const char* value = getStringAttributeValue(name);
-    if (value != nullptr && std::strcmp(value, "unbounded") == 0) {
+    return text != nullptr && std::string_view(text, length) == expected;
+}
+
+} // namespace
+
+int AbstractKXMLUnmarshaller::getIntegerAttributeValue(XmlName name)
+{
+    const Content value = attributeValue(name);
+    if (equals(value.text, value.length, "unbounded")) {
         return INT32_MAX;
     }
-    return static_cast<int>(parseDecimal(value, INT32_MIN, INT32_MAX));
+    return static_cast<int>(parseDecimal(value.text, INT32_MIN, INT32_MAX));
 }
 
-long long AbstractKXMLUnmarshaller::getLongAttributeValue(const char* name) const
+long long AbstractKXMLUnmarshaller::getLongAttributeValue(XmlName name)
 {
-    const char* value = getStringAttributeValue(name);
-    if (value != nullptr && std::strcmp(value, "unbounded") == 0) {
+    const Content value = attributeValue(name);
+    if (equals(value.text, value.length, "unbounded")) {
         return INT64_MAX;
     }
-    return parseDecimal(value, INT64_MIN, INT64_MAX);
+    return parseDecimal(value.text, INT64_MIN, INT64_MAX);
 }
 
-bool AbstractKXMLUnmarshaller::getBooleanAttributeValue(const char* name) const
+bool AbstractKXMLUnmarshaller::getBooleanAttributeValue(XmlName name)
 {
-    const char* value = getStringAttributeValue(name);
-    return value != nullptr && std::strcmp(value, "true") == 0;
+    const Content value = attributeValue(name);
+    return equals(value.text, value.length, "true");
 }

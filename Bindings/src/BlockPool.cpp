@@ -85,7 +85,9 @@ struct ThreadLists {
     Lists heads;
     bool ended;
 };
-thread_local ThreadLists lists{};
+// The library is loaded with the program, so its thread-local state can take the model that needs
+// no call to find it.
+__attribute__((tls_model("initial-exec"))) thread_local ThreadLists lists{};
 
 void releaseShared(void* block, size_t sizeClass)
 {
@@ -112,7 +114,7 @@ struct Handover {
     }
     bool enlisted = false;
 };
-thread_local Handover handover;
+__attribute__((tls_model("initial-exec"))) thread_local Handover handover;
 
 // Fills an empty list of the thread: with the blocks of ended threads if there are any, otherwise
 // with a new page cut into blocks in address order.

@@ -1,11 +1,12 @@
 #include "XmlParser.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstring>
 #include <emmintrin.h>
-#include <typeinfo>
 
+#include "ByteCopy.h"
 #include "StartTag.h"
 
 namespace {
@@ -30,34 +31,72 @@ constexpr std::array<unsigned char, 256> charClasses()
 
 constexpr std::array<unsigned char, 256> classes = charClasses();
 
-// Where a run of character data ends (at the first "<" or NUL) and whether it holds a "&".
+// Where a run of character data ends (at the first "<" or NUL), whether it holds a "&" and
+// whether it holds a byte from 0x20 up (one that is not a control character).
 struct TextRun {
     const char* end;
     bool hasReference;
+    bool visible;
 };
 
-// Finds the run that starts at p sixteen bytes a step. The loads are aligned, so none of them
-// reaches into a page the text does not touch; the bytes they read before p and past the NUL are
-// never used, which the address sanitizer cannot see, hence its exemption.
+// Bit i of each mask stands for byte i of a block of sixteen.
+struct BlockMasks {
+    unsigned ends;
+    unsigned references;
+    unsigned visible;
+};
+
+// Without classify only the ends are found; the other masks stay 0.
+template <bool classify>
+BlockMasks masksOf(__m128i bytes)
+{
+    const __m128i ends = _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('<')), _mm_cmpeq_epi8(bytes, _mm_setzero_si128()));
+    BlockMasks m{static_cast<unsigned>(_mm_movemask_epi8(ends)), 0, 0};
+    if constexpr (classify) {
+        const __m128i visible = _mm_cmpeq_epi8(_mm_max_epu8(bytes, _mm_set1_epi8(0x20)), bytes);
+        m.references = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('&'))));
+        m.visible = static_cast<unsigned>(_mm_movemask_epi8(visible));
+    }
+    return m;
+}
+
+// The run that ends at byte at of the block, with what the blocks before it held.
+TextRun endOfRun(const char* block, const BlockMasks& m, unsigned at, bool hasReference, bool visible)
+{
+    const unsigned before = (1u << at) - 1;
+    return {block + at, hasReference || (m.references & before) != 0, visible || (m.visible & before) != 0};
+}
+
+constexpr uintptr_t PageBytes = 4096;
+
+// Finds the run that starts at p sixteen bytes a step; without classify only its end. The loads
+// never reach into a page the text does not touch: the first is unaligned where the sixteen bytes
+// lie in p's page, the others are aligned. The bytes they read before p and past the NUL are never
+// used, which the address sanitizer cannot see, hence its exemption.
+template <bool classify>
 __attribute__((no_sanitize_address)) TextRun scanTextRun(const char* p)
 {
-    const __m128i lt = _mm_set1_epi8('<');
-    const __m128i nul = _mm_setzero_si128();
-    const __m128i amp = _mm_set1_epi8('&');
+    // Most runs between tags are a line feed and an indentation: one load finds their end.
+    if ((reinterpret_cast<uintptr_t>(p) & (PageBytes - 1)) <= PageBytes - 16) {
+        const BlockMasks m = masksOf<classify>(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)));
+        if (m.ends != 0) {
+            return endOfRun(p, m, static_cast<unsigned>(__builtin_ctz(m.ends)), false, false);
+        }
+    }
     const auto offset = static_cast<unsigned>(reinterpret_cast<uintptr_t>(p) & 15);
     const char* block = p - offset;
     bool hasReference = false;
+    bool visible = false;
     for (unsigned skip = offset;; skip = 0, block += 16) {
-        const __m128i bytes = _mm_load_si128(reinterpret_cast<const __m128i*>(block));
-        const auto ends = static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(bytes, lt), _mm_cmpeq_epi8(bytes, nul))));
-        auto references = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, amp)));
-        references = references >> skip << skip;
-        if (const unsigned wanted = ends >> skip << skip) {
-            const unsigned at = static_cast<unsigned>(__builtin_ctz(wanted));
-            // Only the references before the end count.
-            return {block + at, hasReference || (references & ((1u << at) - 1)) != 0};
+        BlockMasks m = masksOf<classify>(_mm_load_si128(reinterpret_cast<const __m128i*>(block)));
+        m.ends = m.ends >> skip << skip;
+        m.references = m.references >> skip << skip;
+        m.visible = m.visible >> skip << skip;
+        if (m.ends != 0) {
+            return endOfRun(block, m, static_cast<unsigned>(__builtin_ctz(m.ends)), hasReference, visible);
         }
-        hasReference = hasReference || references != 0;
+        hasReference = hasReference || m.references != 0;
+        visible = visible || m.visible != 0;
     }
 }
 
@@ -183,12 +222,23 @@ XmlParser::XmlParser(const char* text) : text(text == nullptr ? "" : text) {}
 
 XmlParser::~XmlParser() = default;
 
+size_t XmlParser::decodeReferences(const char* in, size_t n, char* out)
+{
+    return decodeInto(in, n, out);
+}
+
+// As peek and then taking the event, without keeping it in between.
 std::unique_ptr<ParseEvent> XmlParser::read()
 {
-    if (!pending) {
-        peek();
+    if (pending) {
+        return std::move(pending);
     }
-    return std::move(pending);
+    parseError = NoError;
+    if (!tokenPending && !parseToken()) {
+        return nullptr;
+    }
+    tokenPending = false;
+    return makeEvent();
 }
 
 ParseEvent* XmlParser::peek()
@@ -197,44 +247,50 @@ ParseEvent* XmlParser::peek()
     if (pending) {
         return pending.get();
     }
-    if (closePending) {
-        closePending = false;
-        pending = makeEndTag(text + closeStart, closeLength);
-    } else if (atEnd()) {
-        pending = makeEndDocument();
-    } else if (current() == '<') {
-        ++position;
-        pending = parseMarkup();
-    } else {
-        pending = parseCharacterData();
+    if (peekToken() == nullptr) {
+        return nullptr;
     }
+    pending = makeEvent();
+    takeToken();
     return pending.get();
+}
+
+const XmlParser::Token* XmlParser::peekToken()
+{
+    parseError = NoError;
+    if (!tokenPending) {
+        if (!parseToken()) {
+            return nullptr;
+        }
+        tokenPending = true;
+    }
+    return &token;
 }
 
 void XmlParser::recycle(std::unique_ptr<ParseEvent> event)
 {
-    if (!event) {
+    if (!event || !event->madeByParser) {
         return;
     }
-    // The classes are told apart by the identity of their type information, which needs no
-    // comparison of type names; should one class ever have two, its events are only deleted.
-    const ParseEvent& given = *event;
-    const std::type_info* kind = &typeid(given);
-    if (kind == &typeid(StartTag)) {
+    switch (event->type) {
+    case ParseEventType::StartTag:
         spareStartTag.reset(static_cast<StartTag*>(event.release()));
-    } else if (kind == &typeid(Tag)) {
+        break;
+    case ParseEventType::EndTag:
         spareEndTag.reset(static_cast<Tag*>(event.release()));
-    } else if (kind == &typeid(ParseEvent)) {
+        break;
+    default:
         spareText = std::move(event);
+        break;
     }
 }
 
 bool XmlParser::skipCharacterData()
 {
-    if (pending || closePending || atEnd() || current() == '<') {
+    if (pending || tokenPending || closePending || atEnd() || current() == '<') {
         return false;
     }
-    const TextRun run = scanTextRun(text + position);
+    const TextRun run = scanTextRun<false>(text + position);
     if (*run.end == '\0') {
         return false;  // left for peek, which reports it
     }
@@ -242,101 +298,176 @@ bool XmlParser::skipCharacterData()
     return true;
 }
 
-std::unique_ptr<ParseEvent> XmlParser::makeText(ParseEventType type, const char* begin, size_t n)
+namespace {
+
+// At least n bytes of the storage, which only ever grows, so that a refilled tag is not resized.
+char* room(std::string& storage, size_t n)
 {
-    std::unique_ptr<ParseEvent> event = spareText ? std::move(spareText) : std::make_unique<ParseEvent>(type);
-    event->type = type;
-    event->hasText = true;
-    event->text.assign(begin, n);
+    if (storage.size() < n) {
+        storage.resize(std::max(n, 2 * storage.size()));
+    }
+    return storage.data();
+}
+
+} // namespace
+
+std::unique_ptr<ParseEvent> XmlParser::makeEvent()
+{
+    switch (token.type) {
+    case ParseEventType::StartTag:
+        return makeStartTag();
+    case ParseEventType::EndTag:
+        return makeEndTag();
+    default:
+        return makeText();
+    }
+}
+
+std::unique_ptr<ParseEvent> XmlParser::makeText()
+{
+    std::unique_ptr<ParseEvent> event = spareText ? std::move(spareText) : std::make_unique<ParseEvent>(token.type);
+    event->madeByParser = true;
+    event->type = token.type;
+    event->hasText = token.type != ParseEventType::EndDocument;
+    if (event->hasText) {
+        event->setText(token.text, token.length);
+    }
     return event;
 }
 
-std::unique_ptr<ParseEvent> XmlParser::makeEndTag(const char* name, size_t n)
+std::unique_ptr<ParseEvent> XmlParser::makeEndTag()
 {
     std::unique_ptr<Tag> tag = spareEndTag ? std::move(spareEndTag) : std::make_unique<Tag>(ParseEventType::EndTag, std::string());
+    tag->madeByParser = true;
     tag->type = ParseEventType::EndTag;
-    tag->storage.assign(name, n);
+    char* name = room(tag->storage, token.length + 1);
+    copyBytes(name, token.text, token.length);
+    name[token.length] = '\0';
     return tag;
 }
 
-std::unique_ptr<ParseEvent> XmlParser::makeEndDocument()
-{
-    std::unique_ptr<ParseEvent> event = spareText ? std::move(spareText) : std::make_unique<ParseEvent>(ParseEventType::EndDocument);
-    event->type = ParseEventType::EndDocument;
-    event->hasText = false;
-    event->text.clear();
-    return event;
-}
-
-std::unique_ptr<StartTag> XmlParser::makeStartTag()
+// The storage holds the name and each attribute's name and decoded value, each NUL-terminated;
+// what follows them in the storage is left over from events before.
+std::unique_ptr<ParseEvent> XmlParser::makeStartTag()
 {
     std::unique_ptr<StartTag> tag = spareStartTag ? std::move(spareStartTag) : std::unique_ptr<StartTag>(new StartTag());
+    tag->madeByParser = true;
     tag->type = ParseEventType::StartTag;
-    tag->storage.clear();
+    tag->selfClosing = token.selfClosing;
     tag->attributes.clear();
-    tag->selfClosing = false;
+    // Room for the most the pieces can take (decoded values can be shorter than written).
+    size_t most = token.length + 1;
+    for (const RawAttribute& attribute : token.attributes) {
+        most += attribute.nameLength + attribute.valueLength + 2;
+    }
+    char* const base = room(tag->storage, most);
+    char* out = base;
+    auto put = [&out](const char* bytes, size_t n) {
+        copyBytes(out, bytes, n);
+        out[n] = '\0';
+        out += n + 1;
+    };
+    put(token.text, token.length);
+    for (const RawAttribute& attribute : token.attributes) {
+        tag->attributes.push_back({static_cast<uint32_t>(out - base), attribute.nameLength});
+        put(attribute.name, attribute.nameLength);
+        if (!attribute.hasReference) {
+            put(attribute.value, attribute.valueLength);
+        } else {
+            const size_t n = decodeInto(attribute.value, attribute.valueLength, out);
+            out[n] = '\0';
+            out += n + 1;
+        }
+    }
     return tag;
 }
 
-ParseEvent* XmlParser::fail(int code)
+bool XmlParser::fail(int code)
 {
     parseError = code;
-    return nullptr;
+    return false;
 }
 
+void XmlParser::setToken(ParseEventType type, const char* begin, size_t n)
+{
+    token.type = type;
+    token.text = begin;
+    token.length = n;
+}
+
+// The scans run on a local pointer, so that the position is stored once at the end.
 void XmlParser::skipWhitespace()
 {
-    while (is(current(), Space)) {
-        ++position;
+    const char* p = text + position;
+    while (is(*p, Space)) {
+        ++p;
     }
+    position = static_cast<size_t>(p - text);
 }
 
 bool XmlParser::readName(size_t& start, size_t& end)
 {
-    if (atEnd()) {
-        fail(UnexpectedEnd);
-        return false;
+    const char* p = text + position;
+    if (*p == '\0') {
+        return fail(UnexpectedEnd);
     }
-    if (!is(current(), NameStart)) {
+    if (!is(*p, NameStart)) {
         ++position;
-        fail(BadName);
-        return false;
+        return fail(BadName);
     }
-    start = position++;
-    while (is(current(), NameChar)) {
-        ++position;
-    }
-    end = position;
+    start = position;
+    do {
+        ++p;
+    } while (is(*p, NameChar));
+    end = position = static_cast<size_t>(p - text);
     return true;
 }
 
-std::unique_ptr<ParseEvent> XmlParser::parseCharacterData()
+bool XmlParser::parseToken()
 {
-    const char* begin = text + position;
-    const TextRun run = scanTextRun(begin);
-    const size_t n = static_cast<size_t>(run.end - begin);
-    position += n;
-    if (*run.end == '\0') {
-        fail(UnexpectedEnd);
-        return nullptr;
+    if (closePending) {
+        closePending = false;
+        setToken(ParseEventType::EndTag, text + closeStart, closeLength);
+        return true;
     }
-    std::unique_ptr<ParseEvent> event = makeText(ParseEventType::Text, begin, n);
-    std::string& data = event->text;
-    if (run.hasReference) {
-        data.resize(decodeInto(begin, n, data.data()));
+    if (atEnd()) {
+        setToken(ParseEventType::EndDocument, nullptr, 0);
+        return true;
     }
-    if (onlyControlBytes(data.data(), data.size())) {
-        event->type = ParseEventType::Whitespace;
+    if (current() == '<') {
+        ++position;
+        return parseMarkup();
     }
-    return event;
+    return parseCharacterData();
 }
 
-std::unique_ptr<ParseEvent> XmlParser::parseMarkup()
+bool XmlParser::parseCharacterData()
+{
+    const char* begin = text + position;
+    const TextRun run = scanTextRun<true>(begin);
+    size_t n = static_cast<size_t>(run.end - begin);
+    position += n;
+    if (*run.end == '\0') {
+        return fail(UnexpectedEnd);
+    }
+    bool visible = run.visible;
+    if (run.hasReference) {
+        // Cut to its decoded length, the copy ends with a NUL as the text in place ends with "<".
+        decoded.resize(n);
+        n = decodeInto(begin, n, decoded.data());
+        decoded.resize(n);
+        begin = decoded.data();
+        visible = !onlyControlBytes(begin, n);
+    }
+    setToken(visible ? ParseEventType::Text : ParseEventType::Whitespace, begin, n);
+    return true;
+}
+
+bool XmlParser::parseMarkup()
 {
     switch (current()) {
     case '\0':
-        fail(UnexpectedEnd);
-        return nullptr;
+        return fail(UnexpectedEnd);
     case '!':
         ++position;
         return parseBang();
@@ -351,7 +482,7 @@ std::unique_ptr<ParseEvent> XmlParser::parseMarkup()
     }
 }
 
-std::unique_ptr<ParseEvent> XmlParser::parseBang()
+bool XmlParser::parseBang()
 {
     if (current() == '-') {
         ++position;
@@ -364,16 +495,14 @@ std::unique_ptr<ParseEvent> XmlParser::parseBang()
     return parseDeclaration();
 }
 
-std::unique_ptr<ParseEvent> XmlParser::parseComment()
+bool XmlParser::parseComment()
 {
     if (atEnd()) {
-        fail(UnexpectedEnd);
-        return nullptr;
+        return fail(UnexpectedEnd);
     }
     if (current() != '-') {
         ++position;
-        fail(BadComment);
-        return nullptr;
+        return fail(BadComment);
     }
     ++position;
     const char* begin = text + position;
@@ -382,8 +511,7 @@ std::unique_ptr<ParseEvent> XmlParser::parseComment()
         const char* gt = std::strchr(p, '>');
         if (gt == nullptr) {
             position += std::strlen(begin);
-            fail(UnexpectedEnd);
-            return nullptr;
+            return fail(UnexpectedEnd);
         }
         const char* runStart = gt;
         while (runStart > begin && runStart[-1] == '-') {
@@ -391,39 +519,38 @@ std::unique_ptr<ParseEvent> XmlParser::parseComment()
         }
         if (gt - runStart >= 2) {
             position += static_cast<size_t>(gt - begin) + 1;
-            return makeText(ParseEventType::Comment, begin, static_cast<size_t>(runStart - begin));
+            setToken(ParseEventType::Comment, begin, static_cast<size_t>(runStart - begin));
+            return true;
         }
         p = gt + 1;
     }
 }
 
-std::unique_ptr<ParseEvent> XmlParser::parseCdata()
+bool XmlParser::parseCdata()
 {
     const char* begin = text + position;
     const char* bracket = std::strchr(begin, '[');
     if (bracket == nullptr) {
         position += std::strlen(begin);
-        fail(UnexpectedEnd);
-        return nullptr;
+        return fail(UnexpectedEnd);
     }
     position += static_cast<size_t>(bracket - begin);
     if (bracket - begin != 5 || std::memcmp(begin, "CDATA", 5) != 0) {
-        fail(BadCdata);
-        return nullptr;
+        return fail(BadCdata);
     }
     ++position;
     const char* content = bracket + 1;
     const char* close = std::strstr(content, "]]>");
     if (close == nullptr) {
         position += std::strlen(content);
-        fail(UnexpectedEnd);
-        return nullptr;
+        return fail(UnexpectedEnd);
     }
     position += static_cast<size_t>(close - content) + 3;
-    return makeText(ParseEventType::Text, content, static_cast<size_t>(close - content));
+    setToken(ParseEventType::Text, content, static_cast<size_t>(close - content));
+    return true;
 }
 
-std::unique_ptr<ParseEvent> XmlParser::parseDeclaration()
+bool XmlParser::parseDeclaration()
 {
     const char* begin = text + position;
     unsigned level = 1;
@@ -432,97 +559,89 @@ std::unique_ptr<ParseEvent> XmlParser::parseDeclaration()
             ++level;
         } else if (*p == '>' && --level == 0) {
             position += static_cast<size_t>(p - begin) + 1;
-            return makeText(ParseEventType::Doctype, begin, static_cast<size_t>(p - begin));
+            setToken(ParseEventType::Doctype, begin, static_cast<size_t>(p - begin));
+            return true;
         }
     }
     position += std::strlen(begin);
-    fail(UnexpectedEnd);
-    return nullptr;
+    return fail(UnexpectedEnd);
 }
 
-std::unique_ptr<ParseEvent> XmlParser::parseInstruction()
+bool XmlParser::parseInstruction()
 {
     const char* begin = text + position;
     const char* question = std::strchr(begin, '?');
     if (question == nullptr || question[1] == '\0') {
         position += std::strlen(begin);
-        fail(UnexpectedEnd);
-        return nullptr;
+        return fail(UnexpectedEnd);
     }
     // The two bytes after the text (normally "?>") are passed over unseen.
     position += static_cast<size_t>(question - begin) + 2;
-    return makeText(ParseEventType::ProcessingInstruction, begin, static_cast<size_t>(question - begin));
+    setToken(ParseEventType::ProcessingInstruction, begin, static_cast<size_t>(question - begin));
+    return true;
 }
 
-std::unique_ptr<ParseEvent> XmlParser::parseEndTag()
+bool XmlParser::parseEndTag()
 {
     skipWhitespace();
     size_t start = 0;
     size_t end = 0;
     if (!readName(start, end)) {
-        return nullptr;
+        return false;
     }
     skipWhitespace();
     if (atEnd()) {
-        fail(UnexpectedEnd);
-        return nullptr;
+        return fail(UnexpectedEnd);
     }
     if (current() != '>') {
         ++position;
-        fail(BadEndTag);
-        return nullptr;
+        return fail(BadEndTag);
     }
     ++position;
-    return makeEndTag(text + start, end - start);
+    setToken(ParseEventType::EndTag, text + start, end - start);
+    return true;
 }
 
-std::unique_ptr<ParseEvent> XmlParser::parseStartTag()
+bool XmlParser::parseStartTag()
 {
     size_t start = 0;
     size_t end = 0;
     if (!readName(start, end)) {
-        return nullptr;
+        return false;
     }
-    std::unique_ptr<StartTag> tag = makeStartTag();
-    tag->storage.assign(text + start, end - start);
-    tag->storage.push_back('\0');
+    token.attributes.clear();
     for (;;) {
         skipWhitespace();
         const char c = current();
         if (c == '\0') {
-            fail(UnexpectedEnd);
-            break;
+            return fail(UnexpectedEnd);
         }
         if (c == '/' || c == '>') {
             ++position;
-            if (c == '>') {
-                return tag;
+            token.selfClosing = c == '/';
+            if (c == '/') {
+                skipWhitespace();
+                if (atEnd()) {
+                    return fail(UnexpectedEnd);
+                }
+                if (current() != '>') {
+                    return fail(BadEmptyTag);
+                }
+                ++position;
+                closePending = true;
+                closeStart = start;
+                closeLength = end - start;
             }
-            skipWhitespace();
-            if (atEnd()) {
-                fail(UnexpectedEnd);
-                break;
-            }
-            if (current() != '>') {
-                fail(BadEmptyTag);
-                break;
-            }
-            ++position;
-            tag->selfClosing = true;
-            closePending = true;
-            closeStart = start;
-            closeLength = end - start;
-            return tag;
+            setToken(ParseEventType::StartTag, text + start, end - start);
+            return true;
         }
-        if (!parseAttribute(*tag)) {
-            break;
+        if (!parseAttribute()) {
+            return false;
         }
     }
-    spareStartTag = std::move(tag);
-    return nullptr;
 }
 
-bool XmlParser::parseAttribute(StartTag& tag)
+bool XmlParser::parseAttribute()
 {
     size_t start = 0;
     size_t end = 0;
@@ -532,45 +651,30 @@ bool XmlParser::parseAttribute(StartTag& tag)
     }
     skipWhitespace();
     if (atEnd()) {
-        fail(UnexpectedEnd);
-        return false;
+        return fail(UnexpectedEnd);
     }
     if (current() != '=') {
-        fail(MissingEquals);
-        return false;
+        return fail(MissingEquals);
     }
     ++position;
     skipWhitespace();
     if (atEnd()) {
-        fail(UnexpectedEnd);
-        return false;
+        return fail(UnexpectedEnd);
     }
     const char quote = current();
     if (quote != '"' && quote != '\'') {
-        fail(UnquotedValue);
-        return false;
+        return fail(UnquotedValue);
     }
     ++position;
     const char* value = text + position;
     const char* close = std::strchr(value, quote);
     if (close == nullptr) {
         position += std::strlen(value);
-        fail(UnexpectedEnd);
-        return false;
+        return fail(UnexpectedEnd);
     }
     const size_t n = static_cast<size_t>(close - value);
     position += n + 1;
-    std::string& storage = tag.storage;
-    tag.attributes.push_back({static_cast<uint32_t>(storage.size()), static_cast<uint32_t>(end - start)});
-    storage.append(text + start, end - start);
-    storage.push_back('\0');
-    const size_t at = storage.size();
-    if (std::memchr(value, '&', n) == nullptr) {
-        storage.append(value, n);
-    } else {
-        storage.resize(at + n);
-        storage.resize(at + decodeInto(value, n, storage.data() + at));
-    }
-    storage.push_back('\0');
+    token.attributes.push_back({text + start, static_cast<uint32_t>(end - start), static_cast<uint32_t>(n), value,
+                                std::memchr(value, '&', n) != nullptr});
     return true;
 }

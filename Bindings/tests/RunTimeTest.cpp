@@ -183,6 +183,29 @@ TEST(StringCopies, CopiesAndNull)
     deleteString(copy);
 }
 
+// Copies on both sides of the largest pool block come back whole, and one from the pool is freed
+// to the list of its own size: the next copy of that length takes the same block.
+TEST(StringCopies, LengthsAroundTheLargestPoolBlock)
+{
+    const struct {
+        size_t length;
+        bool pooled;
+    } cases[] = {{0, true}, {13, true}, {14, true}, {253, true}, {254, false}, {255, false}, {300, false}};
+    for (const auto& c : cases) {
+        const std::string text(c.length, 'q');
+        char* copy = duplicateString(text.c_str());
+        EXPECT_EQ(copy, text) << c.length;
+        const void* block = copy;
+        deleteString(copy);
+        char* again = duplicateString(text.c_str());
+        EXPECT_EQ(again, text) << c.length;
+        if (c.pooled) {
+            EXPECT_EQ(static_cast<const void*>(again), block) << c.length;
+        }
+        deleteString(again);
+    }
+}
+
 TEST(Base64, EncodesExactly)
 {
     const std::string line1 = encode(counting(57));

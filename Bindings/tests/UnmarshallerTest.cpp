@@ -45,7 +45,7 @@ public:
     using AbstractKXMLUnmarshaller::readBoolean;
     using AbstractKXMLUnmarshaller::readString;
     using AbstractKXMLUnmarshaller::skipToEndTag;
-    const char* name() const { return currentName; }
+    std::string name() const { return std::string(currentElement().text, currentElement().length); }
 };
 
 } // namespace
@@ -83,6 +83,11 @@ TEST(Unmarshaller, IsLenient)
         {"ExceptionType", "<e errorCode='-99999999999999999999999'/>", "<object errorCode=\"-2147483648\"/>"},
         {"ProgramType", "<p><startTime>  42xyz</startTime><duration>-3000000000</duration></p>",
          "<object>\n <startTime>42</startTime>\n <duration>-2147483648</duration></object>"},
+        // Numbers are read after their references are decoded, and a decoded number ends where its
+        // own text ends, whatever a longer text decoded before it left.
+        {"ExceptionType", "<e errorCode='&#52;2'/>", "<object errorCode=\"42\"/>"},
+        {"ProgramType", "<p><name>&#49;23456789</name><duration>&#57;</duration></p>",
+         "<object>\n <name>123456789</name>\n <duration>9</duration></object>"},
         {"InteractionScheduleResponseType", "<r serverTimeMillis='unbounded'/>", "<object serverTimeMillis=\"9223372036854775807\"></object>"},
         {"InteractionScheduleResponseType", "<r serverTimeMillis='-99999999999999999999'/>",
          "<object serverTimeMillis=\"-9223372036854775808\"></object>"},
@@ -167,10 +172,10 @@ TEST(Unmarshaller, CursorReadsElementTextsAndSkipsWholeElements)
     EXPECT_EQ(cursor.getLongAttributeValue("none"), 0);
     cursor.skipToEndTag();
     ASSERT_TRUE(cursor.nextStartTag());
-    EXPECT_STREQ(cursor.name(), "deep");
+    EXPECT_EQ(cursor.name(), "deep");
     cursor.skipToEndTag();
     ASSERT_TRUE(cursor.nextStartTag());
-    EXPECT_STREQ(cursor.name(), "after");
+    EXPECT_EQ(cursor.name(), "after");
     cursor.skipToEndTag();
     EXPECT_FALSE(cursor.nextStartTag());
     EXPECT_EQ(cursor.getErrorText(), nullptr);

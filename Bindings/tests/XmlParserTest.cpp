@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
+#include <cstring>
 #include <memory>
 #include <string>
 
@@ -111,6 +114,10 @@ TEST(XmlParser, Events)
          "<a>|T[x & <y> \"' AB\xc3\xa9\xf0\x9f\x98\x80]|</a>|$"},
         {"<a v=\"&lt;&#x41;&amp;amp;\"/>", "<a v=<A&amp;/>|</a>|$"},
         {"<a>&#10;</a>", "<a>|W[\n]|</a>|$"},
+        // A run is white space when no byte of it, in any of its blocks, is 0x20 or above.
+        {"<a>\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n</a>", "<a>|W[\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n]|</a>|$"},
+        {"<a>\xc3\xa9\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n</a>",
+         "<a>|T[\xc3\xa9\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n]|</a>|$"},
         // A reference that cannot be decoded is kept as it stands.
         {"<a>&foo; &#; &#x110000; &#0; &#xD800; & amp; &#X41; &#65</a>",
          "<a>|T[&foo; &#; &#x110000; &#0; &#xD800; & amp; &#X41; &#65]|</a>|$"},
@@ -136,6 +143,34 @@ TEST(XmlParser, TextRunsAreFoundWholeAtAnyAlignment)
             EXPECT_EQ(walk(stored.c_str() + shift), expected) << "shift " << shift << ", length " << length;
         }
     }
+}
+
+// The scan never reads into a page the text does not reach: each document ends at the end of a
+// page that is followed by one that may not be read, with its last run starting at every byte of
+// the page's last block.
+TEST(XmlParser, TextRunsAtTheEndOfAPageStayInIt)
+{
+    const long page = sysconf(_SC_PAGESIZE);
+    auto* pages = static_cast<char*>(mmap(nullptr, 2 * static_cast<size_t>(page), PROT_READ | PROT_WRITE,
+                                          MAP_PRIVATE | MAP_ANONYMOUS, -1, 0));
+    ASSERT_NE(pages, MAP_FAILED);
+    ASSERT_EQ(mprotect(pages + page, static_cast<size_t>(page), PROT_NONE), 0);
+    for (size_t length = 1; length <= 20; ++length) {
+        const std::string filler(length, 'x');
+        const struct {
+            std::string document;
+            std::string events;
+        } cases[] = {
+            {"<b>" + filler + "</b>", "<b>|T[" + filler + "]|</b>|$"},
+            {"<b/>" + std::string(length, '\n'), "<b/>|</b>|!1002|$"},
+        };
+        for (const auto& c : cases) {
+            char* at = pages + page - static_cast<long>(c.document.size()) - 1;
+            std::memcpy(at, c.document.c_str(), c.document.size() + 1);
+            EXPECT_EQ(walk(at), c.events) << c.document;
+        }
+    }
+    munmap(pages, 2 * static_cast<size_t>(page));
 }
 
 TEST(XmlParser, Errors)

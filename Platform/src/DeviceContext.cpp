@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "AlphaBlend.h"
+#include "CoverageBlend.h"
 #include "TextLayout.h"
 
 namespace plat {
@@ -163,28 +164,28 @@ Size DeviceContext::textExtent(std::string_view utf8) const {
     return font ? Size{font->textWidth(utf8), font->metrics().height} : Size{};
 }
 
-void DeviceContext::blendPixel(int x, int y, uint32_t pixel) {
-    uint32_t& out = target_->row(y)[x];
-    out = blendOver(out, pixel);
-}
-
-// One line of text with its baseline at top + ascent, cut to clip.
-void DeviceContext::drawLine(const Font& font, std::u32string_view text, int x, int top, const Rect& clip) {
+int DeviceContext::drawGlyphs(const Font& font, std::u32string_view text, int pen, int baseline, const Rect& clip) {
     const uint32_t color = pixelOf(textColor_) & kRgbMask;
-    const int baseline = top + font.metrics().ascent;
-    int pen = x;
     for (char32_t c : text) {
         const Font::Glyph& g = font.glyph(c);
-        const Rect box = Rect::ofSize(pen + g.left, baseline - g.top, g.width, g.height).intersect(clip);
-        for (int row = box.top; row < box.bottom; ++row) {
-            const uint8_t* cover = g.coverage.get() + static_cast<ptrdiff_t>(row - (baseline - g.top)) * g.width;
-            for (int col = box.left; col < box.right; ++col) {
-                const uint32_t a = cover[col - (pen + g.left)];
-                if (a != 0) blendPixel(col, row, (a << 24) | color);
-            }
+        const int left = pen + g.left;
+        const int top = baseline - g.top;
+        const Rect box = Rect::ofSize(left, top, g.width, g.height).intersect(clip);
+        if (box.left < box.right && box.top < box.bottom) {
+            const uint8_t* cover = g.coverage.get() + static_cast<ptrdiff_t>(box.top - top) * g.width + (box.left - left);
+            blendCoverage(*target_, box, cover, g.width, color);
         }
         pen += g.advance;
     }
+    return pen;
+}
+
+// One line of text with its baseline at top + ascent, cut to clip.
+void DeviceContext::drawLine(const Font& font, std::u32string_view text, bool ellipsis, int x, int top, const Rect& clip) {
+    const uint32_t color = pixelOf(textColor_) & kRgbMask;
+    const int baseline = top + font.metrics().ascent;
+    int pen = drawGlyphs(font, text, x, baseline, clip);
+    if (ellipsis) pen = drawGlyphs(font, TextLayout::kEllipsis, pen, baseline, clip);
     if (font.metrics().underlined) {
         const int underlineTop = baseline + font.underlineOffset() - (font.underlineThickness() - 1) / 2;
         fillArea(Rect{x, underlineTop, pen, underlineTop + font.underlineThickness()}.intersect(clip), 0xFF000000u | color);
@@ -198,12 +199,12 @@ int DeviceContext::drawText(std::string_view utf8, Rect& rect, unsigned format) 
     const int lineHeight = font->metrics().height;
     const bool singleLine = (format & DT_SINGLELINE) != 0;
     TextLayout layout(*font, decodeUtf8(utf8), rect.width(), singleLine, (format & DT_WORDBREAK) != 0);
-    std::vector<TextLayout::Line> lines = layout.lines();
     if (measureOnly) {
         rect.right = rect.left + layout.widest();
-        rect.bottom = rect.top + lineHeight * static_cast<int>(lines.size());
+        rect.bottom = rect.top + lineHeight * static_cast<int>(layout.lines().size());
         return rect.bottom - rect.top;
     }
+    std::vector<TextLayout::Line>& lines = layout.lines();
     if (lines.empty()) return 0;
 
     int top = rect.top;
@@ -230,7 +231,7 @@ int DeviceContext::drawText(std::string_view utf8, Rect& rect, unsigned format) 
         if (bkMode_ == BkMode::Opaque) {
             fillArea(Rect{x, lineTop, x + line.width, lineTop + lineHeight}.intersect(clip), pixelOf(bkColor_));
         }
-        drawLine(*font, line.text, x, lineTop, clip);
+        drawLine(*font, line.text, line.ellipsis, x, lineTop, clip);
         lineTop += lineHeight;
     }
     return lineTop - rect.top;

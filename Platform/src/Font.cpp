@@ -4,6 +4,8 @@
 #include FT_FREETYPE_H
 
 #include <algorithm>
+#include <array>
+#include <atomic>
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
@@ -67,6 +69,27 @@ std::shared_ptr<const std::vector<uint8_t>> fontFile(const std::string& fileName
     return nullptr;
 }
 
+// The code point that starts at byte i, moving i past it; a malformed byte is U+FFFD.
+char32_t nextCodePoint(std::string_view utf8, size_t& i) {
+    const auto lead = static_cast<unsigned char>(utf8[i]);
+    if (lead < 0x80) {
+        ++i;
+        return lead;
+    }
+    const int length = (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 0;
+    char32_t cp = length == 2 ? (lead & 0x1F) : length == 3 ? (lead & 0x0F) : (lead & 0x07);
+    bool valid = length > 0 && i + static_cast<size_t>(length) <= utf8.size();
+    for (int k = 1; valid && k < length; ++k) {
+        const auto next = static_cast<unsigned char>(utf8[i + static_cast<size_t>(k)]);
+        valid = (next & 0xC0) == 0x80;
+        cp = (cp << 6) | (next & 0x3F);
+    }
+    constexpr char32_t kMinimum[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (valid && (cp < kMinimum[length] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))) valid = false;
+    i += valid ? static_cast<size_t>(length) : 1;
+    return valid ? cp : U'\uFFFD';
+}
+
 int roundPixels(FT_Pos pos26_6) { return static_cast<int>((pos26_6 + 32) >> 6); }
 
 } // namespace
@@ -77,6 +100,10 @@ struct Font::Impl {
     FT_Face face = nullptr;
     std::mutex mutex;
     std::unordered_map<char32_t, Glyph> glyphs;
+    // The glyphs of the first code points once rendered, read without the lock: a node of the
+    // map stays where it is for the life of the font.
+    static constexpr char32_t kDirect = 256;
+    std::array<std::atomic<const Glyph*>, kDirect> direct{};
 
     ~Impl() {
         if (face) FT_Done_Face(face);
@@ -96,7 +123,8 @@ struct Font::Impl {
         g.height = static_cast<int>(bm.rows);
         g.left = face->glyph->bitmap_left;
         g.top = face->glyph->bitmap_top;
-        g.coverage = std::make_unique<uint8_t[]>(static_cast<size_t>(g.width) * static_cast<size_t>(g.height) + 1);
+        // Blending reads the coverage four bytes a step, up to three bytes past the last row.
+        g.coverage = std::make_unique<uint8_t[]>(static_cast<size_t>(g.width) * static_cast<size_t>(g.height) + 4);
         for (int y = 0; y < g.height; ++y) {
             const uint8_t* src = bm.buffer + static_cast<ptrdiff_t>(y) * bm.pitch;
             std::copy(src, src + g.width, g.coverage.get() + static_cast<ptrdiff_t>(y) * g.width);
@@ -145,15 +173,20 @@ Font::Font(FontDescription description, std::string fileName, std::unique_ptr<Im
 Font::~Font() = default;
 
 const Font::Glyph& Font::glyph(char32_t codePoint) const {
+    const bool direct = codePoint < Impl::kDirect;
+    if (direct) {
+        if (const Glyph* known = impl_->direct[codePoint].load(std::memory_order_acquire)) return *known;
+    }
     std::lock_guard lock(impl_->mutex);
     auto found = impl_->glyphs.find(codePoint);
     if (found == impl_->glyphs.end()) found = impl_->glyphs.emplace(codePoint, impl_->render(codePoint)).first;
+    if (direct) impl_->direct[codePoint].store(&found->second, std::memory_order_release);
     return found->second;
 }
 
 int Font::textWidth(std::string_view utf8) const {
     int width = 0;
-    for (char32_t c : decodeUtf8(utf8)) width += glyph(c).advance;
+    for (size_t i = 0; i < utf8.size();) width += glyph(nextCodePoint(utf8, i)).advance;
     return width;
 }
 
@@ -165,22 +198,7 @@ const Font* defaultFont() {
 std::u32string decodeUtf8(std::string_view utf8) {
     std::u32string out;
     out.reserve(utf8.size());
-    size_t i = 0;
-    while (i < utf8.size()) {
-        const auto lead = static_cast<unsigned char>(utf8[i]);
-        const int length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 0;
-        char32_t cp = length == 1 ? lead : length == 2 ? (lead & 0x1F) : length == 3 ? (lead & 0x0F) : (lead & 0x07);
-        bool valid = length > 0 && i + static_cast<size_t>(length) <= utf8.size();
-        for (int k = 1; valid && k < length; ++k) {
-            const auto next = static_cast<unsigned char>(utf8[i + static_cast<size_t>(k)]);
-            valid = (next & 0xC0) == 0x80;
-            cp = (cp << 6) | (next & 0x3F);
-        }
-        constexpr char32_t kMinimum[] = {0, 0, 0x80, 0x800, 0x10000};
-        if (valid && (cp < kMinimum[length] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))) valid = false;
-        out.push_back(valid ? cp : U'\uFFFD');
-        i += valid ? static_cast<size_t>(length) : 1;
-    }
+    for (size_t i = 0; i < utf8.size();) out.push_back(nextCodePoint(utf8, i));
     return out;
 }
 

@@ -4,16 +4,11 @@
 
 namespace plat {
 
-TextLayout::TextLayout(const Font& font, std::u32string_view text, int width, bool singleLine, bool wordBreak)
-    : font_(font), width_(width) {
-    std::u32string clean;
-    clean.reserve(text.size());
-    for (char32_t c : text) {
-        if (c == U'\r' || (singleLine && c == U'\n')) continue;
-        clean.push_back(c);
-    }
-    if (clean.empty()) return;
-    std::u32string_view rest = clean;
+TextLayout::TextLayout(const Font& font, std::u32string text, int width, bool singleLine, bool wordBreak)
+    : font_(font), width_(width), text_(std::move(text)) {
+    std::erase_if(text_, [singleLine](char32_t c) { return c == U'\r' || (singleLine && c == U'\n'); });
+    if (text_.empty()) return;
+    std::u32string_view rest = text_;
     while (true) {
         const size_t feed = singleLine ? std::u32string_view::npos : rest.find(U'\n');
         const std::u32string_view paragraph = rest.substr(0, feed);
@@ -25,14 +20,14 @@ TextLayout::TextLayout(const Font& font, std::u32string_view text, int width, bo
     }
 }
 
-int TextLayout::measure(std::u32string_view text) const {
+int TextLayout::measure(const Font& font, std::u32string_view text) {
     int w = 0;
-    for (char32_t c : text) w += font_.glyph(c).advance;
+    for (char32_t c : text) w += font.glyph(c).advance;
     return w;
 }
 
 void TextLayout::addParagraph(std::u32string_view paragraph) {
-    lines_.push_back({std::u32string(paragraph), measure(paragraph)});
+    lines_.push_back({paragraph, measure(font_, paragraph)});
 }
 
 // Greedy filling: words are added while the line, up to the end of the word, fits. The spaces
@@ -46,7 +41,7 @@ void TextLayout::wrapParagraph(std::u32string_view paragraph) {
     while ((wordStart = paragraph.find_first_not_of(U' ', pos)) != std::u32string_view::npos) {
         size_t wordEnd = paragraph.find(U' ', wordStart);
         if (wordEnd == std::u32string_view::npos) wordEnd = paragraph.size();
-        if (lineHasWord && measure(paragraph.substr(lineStart, wordEnd - lineStart)) > width_) {
+        if (lineHasWord && measure(font_, paragraph.substr(lineStart, wordEnd - lineStart)) > width_) {
             addParagraph(paragraph.substr(lineStart, lineEnd - lineStart));
             lineStart = wordStart;
         }
@@ -64,18 +59,17 @@ int TextLayout::widest() const {
 }
 
 void TextLayout::addEndEllipsis(const Font& font, Line& line, int width) {
-    static const std::u32string kEllipsis = U"...";
-    int ellipsis = 0;
-    for (char32_t c : kEllipsis) ellipsis += font.glyph(c).advance;
+    if (line.ellipsis) return;
+    const int ellipsis = measure(font, kEllipsis);
     while (!line.text.empty() && line.width + ellipsis > width) {
         line.width -= font.glyph(line.text.back()).advance;
-        line.text.pop_back();
+        line.text.remove_suffix(1);
     }
     while (!line.text.empty() && line.text.back() == U' ') {
         line.width -= font.glyph(line.text.back()).advance;
-        line.text.pop_back();
+        line.text.remove_suffix(1);
     }
-    line.text += kEllipsis;
+    line.ellipsis = true;
     line.width += ellipsis;
 }
 

@@ -198,6 +198,13 @@ TEST(DrawTextTest, EndEllipsisCutsWhatDoesNotFit) {
     EXPECT_EQ(twoOfThree.surface.pixels, twoLines.surface.pixels);
     EXPECT_EQ(twoOfThree.result, 32);
 
+    // Room for less than "...": the last line that fits is "..." alone, placed by its own width.
+    const int narrow = font->textWidth("..");
+    const Drawn dotsOnly = draw(*font, "one two three", Rect::ofSize(0, 0, narrow, 20),
+                                plat::DT_WORDBREAK | plat::DT_END_ELLIPSIS | plat::DT_RIGHT);
+    const Drawn dots = draw(*font, "...", Rect::ofSize(0, 0, narrow, 20), plat::DT_RIGHT);
+    EXPECT_EQ(dotsOnly.surface.pixels, dots.surface.pixels);
+
     // Measuring keeps every line.
     auto memory = DeviceContext::createCompatible();
     memory->selectFont(font.get());
@@ -248,3 +255,89 @@ TEST(DrawTextTest, UnderlineRunsUnderTheWholeText) {
 }
 
 } // namespace
+
+namespace {
+
+// Straight-alpha source over destination, from its definition: what every glyph pixel must be.
+uint32_t sourceOver(uint32_t dst, uint32_t rgb, uint32_t a) {
+    if (a == 0) return dst;
+    const uint32_t da = dst >> 24;
+    const uint32_t srcWeight = a * 255;
+    const uint32_t dstWeight = da * (255 - a);
+    const uint32_t total = srcWeight + dstWeight;
+    uint32_t out = ((total + 127) / 255) << 24;
+    for (int shift = 0; shift < 24; shift += 8) {
+        const uint32_t c = (rgb >> shift) & 0xFFu;
+        const uint32_t d = (dst >> shift) & 0xFFu;
+        out |= ((c * srcWeight + d * dstWeight + total / 2) / total) << shift;
+    }
+    return out;
+}
+
+// A background whose pixels differ from column to column, with the given alpha per column.
+Surface background(int width, int height, uint32_t (*alpha)(int x)) {
+    Surface s(width, height);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) s.row(y)[x] = alpha(x) << 24 | static_cast<uint32_t>(x * 7 % 256) << 16 | static_cast<uint32_t>(y * 13 % 256) << 8 | 0x40u;
+    }
+    return s;
+}
+
+} // namespace
+
+// Each glyph pixel is its coverage of the text colour over what was there, exactly, on opaque,
+// translucent, transparent and mixed backgrounds, with the text cut by the clip and by the
+// surface's right and bottom edges, and glyphs drawn one after another where they overlap.
+TEST(DrawTextTest, GlyphPixelsAreTheTextColourOverTheBackgroundExactly) {
+    struct Case {
+        const char* name;
+        uint32_t (*alpha)(int x);
+    };
+    const Case cases[] = {
+        {"opaque", [](int) { return 255u; }},
+        {"translucent", [](int) { return 128u; }},
+        {"transparent", [](int) { return 0u; }},
+        {"mixed", [](int x) { return x % 5 == 0 ? 60u : 255u; }},
+    };
+    auto font = verdana(16);
+    auto italic = plat::Font::create({"Verdana", 16, 700, true});
+    ASSERT_TRUE(italic);
+    const std::string text = "Wavy fjord 12:30";
+    const uint32_t rgb = 0xC81E5Au;
+    for (const plat::Font* f : {font.get(), italic.get()}) {
+        const int width = f->textWidth(text);
+        for (const Case& c : cases) {
+            // The text runs past the surface on the right and at the bottom; the clip cuts an odd
+            // number of pixels off its left.
+            const int surfaceWidth = width - 5;
+            Surface s = background(surfaceWidth, 14, c.alpha);
+            Surface expected = s;
+            DeviceContext dc(s);
+            dc.selectFont(f);
+            dc.setBkMode(plat::BkMode::Transparent);
+            dc.setTextColor(plat::rgb(0xC8, 0x1E, 0x5A));
+            const Rect clip = Rect::ofSize(3, 0, surfaceWidth, 14);
+            dc.selectClipRect(clip);
+            Rect r = Rect::ofSize(0, 0, width, 16);
+            dc.drawText(text, r, plat::DT_SINGLELINE | plat::DT_NOCLIP);
+
+            const Rect drawable = clip.intersect(Rect::ofSize(0, 0, s.width, s.height));
+            int pen = 0;
+            const int baseline = f->metrics().ascent;
+            for (char32_t ch : plat::decodeUtf8(text)) {
+                const plat::Font::Glyph& g = f->glyph(ch);
+                for (int y = 0; y < g.height; ++y) {
+                    for (int x = 0; x < g.width; ++x) {
+                        const int px = pen + g.left + x;
+                        const int py = baseline - g.top + y;
+                        if (!drawable.contains(px, py)) continue;
+                        uint32_t& p = expected.row(py)[px];
+                        p = sourceOver(p, rgb, g.coverage[static_cast<size_t>(y * g.width + x)]);
+                    }
+                }
+                pen += g.advance;
+            }
+            EXPECT_EQ(s.pixels, expected.pixels) << c.name << ", " << f->fileName();
+        }
+    }
+}

@@ -101,8 +101,10 @@ public:
 private:
     DeviceContext() = default;
     const Font* activeFont() const;
-    void drawLine(const Font& font, std::u32string_view text, int x, int top, const Rect& clip);
-    void blendPixel(int x, int y, uint32_t pixel);
+    // One line with its top at top; a line cut short ends with "...".
+    void drawLine(const Font& font, std::u32string_view text, bool ellipsis, int x, int top, const Rect& clip);
+    // Draws the glyphs from the pen position on the baseline; answers where the pen ends.
+    int drawGlyphs(const Font& font, std::u32string_view text, int pen, int baseline, const Rect& clip);
     void fillArea(const Rect& area, uint32_t pixel);
 
     Surface* target_ = nullptr;

@@ -53,8 +53,8 @@ public:
     // Width in pixels of a UTF-8 text laid out in one line (advances, no kerning).
     int textWidth(std::string_view utf8) const;
 
-    // One rendered glyph: coverage 0..255, width by height, drawn at pen x + left and
-    // baseline - top; the pen then moves on by advance.
+    // One rendered glyph: coverage 0..255, width by height (and four bytes of 0 after them),
+    // drawn at pen x + left and baseline - top; the pen then moves on by advance.
     struct Glyph {
         int width = 0;
         int height = 0;
