@@ -35,6 +35,17 @@ private:
 // A main window of the application's class on the virtual clock (its procedure runs due timed
 // callbacks and writes down every tap and render request), fonts, skin pictures, and a screen
 // to make zones in.
+// The zone at each width of its container: its background pictures and its description's width.
+struct ZoneWidth {
+    int screenWidth;
+    ImageType background, noLogo;
+    int descriptionWidth;
+};
+const ZoneWidth zoneWidths[] = {
+    {240, IMAGE_ACTIVITY_PORTRAIT, IMAGE_ACTIVITY_AREA_NO_LOGO_PORTRAIT, 160},
+    {320, IMAGE_ACTIVITY_LANDSCAPE, IMAGE_ACTIVITY_AREA_NO_LOGO_LANDSCAPE, 240},
+};
+
 struct ActivityZoneTest : ::testing::Test {
     struct Posted {
         unsigned message;
@@ -145,15 +156,7 @@ struct ActivityZoneTest : ::testing::Test {
 
 TEST_F(ActivityZoneTest, TakesThePicturesAndBoxesOfItsContainersWidth)
 {
-    const struct {
-        int screenWidth;
-        ImageType background, noLogo;
-        int descriptionWidth;
-    } cases[] = {
-        {240, IMAGE_ACTIVITY_PORTRAIT, IMAGE_ACTIVITY_AREA_NO_LOGO_PORTRAIT, 160},
-        {320, IMAGE_ACTIVITY_LANDSCAPE, IMAGE_ACTIVITY_AREA_NO_LOGO_LANDSCAPE, 240},
-    };
-    for (const auto& c : cases) {
+    for (const ZoneWidth& c : zoneWidths) {
         SCOPED_TRACE(c.screenWidth);
         screen.reset();
         ActivityZone* zone = makeZone(c.screenWidth, "Activity Zone L");
@@ -365,15 +368,7 @@ std::optional<plat::Rect> differences(const plat::Surface& pixels, const plat::S
 // background, the message inside (10, 30) and (w - 10) x 50.
 TEST_F(ActivityZoneTest, EachPartOfThePictureLiesInItsPlace)
 {
-    const struct {
-        int screenWidth;
-        ImageType background, noLogo;
-        int descriptionWidth;
-    } cases[] = {
-        {240, IMAGE_ACTIVITY_PORTRAIT, IMAGE_ACTIVITY_AREA_NO_LOGO_PORTRAIT, 160},
-        {320, IMAGE_ACTIVITY_LANDSCAPE, IMAGE_ACTIVITY_AREA_NO_LOGO_LANDSCAPE, 240},
-    };
-    for (const auto& c : cases) {
+    for (const ZoneWidth& c : zoneWidths) {
         SCOPED_TRACE(c.screenWidth);
         screen.reset();
         ActivityZone* zone = makeZone(c.screenWidth);
