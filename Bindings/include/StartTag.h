@@ -1,38 +1,28 @@
 #pragma once
 
-#include <cstdint>
 #include <vector>
 
 #include "Tag.h"
 #include "XmlAttribute.h"
 
-// A start tag with its attributes in document order (duplicates kept).
+// A start tag with its attribute list. Made by XmlParser only.
 class StartTag : public Tag {
 public:
-    // The storage holds the tag name and then, for each of attributeCount attributes, its name
-    // and its value, each NUL-terminated.
-    StartTag(std::string storage, unsigned attributeCount, bool selfClosing);
-
+    // Walks the list from the first attribute; the first whose name equals name byte for byte.
     const char* getAttribute(const char* name) const override;
 
-    // The attributes in document order.
-    std::vector<XmlAttribute> getAttributes() const;
-    unsigned getAttributeCount() const { return static_cast<unsigned>(attributes.size()); }
+    // The attribute list, as its first node; null when the tag has none.
+    const XmlAttribute* getFirstAttribute() const { return nodes.empty() ? nullptr : nodes.data(); }
     // The tag ended with "/>"; the parser yields its end tag next.
     bool isSelfClosing() const { return selfClosing; }
 
 private:
     friend class XmlParser;
 
-    // Where one attribute's name starts in the storage and how long it is; its value follows the
-    // name's NUL.
-    struct AttributeSpan {
-        uint32_t at;
-        uint32_t length;
-    };
-
     StartTag() : Tag(ParseEventType::StartTag, std::string()), selfClosing(false) {}
 
-    std::vector<AttributeSpan> attributes;
+    // The nodes in document order, each linked to the one after it; their names and values lie in
+    // the storage after the tag name. Kept, with its capacity, when the parser refills the tag.
+    std::vector<XmlAttribute> nodes;
     bool selfClosing;
 };

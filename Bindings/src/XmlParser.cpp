@@ -347,37 +347,46 @@ std::unique_ptr<ParseEvent> XmlParser::makeEndTag()
 }
 
 // The storage holds the name and each attribute's name and decoded value, each NUL-terminated;
-// what follows them in the storage is left over from events before.
+// what follows them in the storage is left over from events before. The nodes point into it, so
+// they are filled once it has its size.
 std::unique_ptr<ParseEvent> XmlParser::makeStartTag()
 {
     std::unique_ptr<StartTag> tag = spareStartTag ? std::move(spareStartTag) : std::unique_ptr<StartTag>(new StartTag());
     tag->madeByParser = true;
     tag->type = ParseEventType::StartTag;
     tag->selfClosing = token.selfClosing;
-    tag->attributes.clear();
     // Room for the most the pieces can take (decoded values can be shorter than written).
     size_t most = token.length + 1;
     for (const RawAttribute& attribute : token.attributes) {
         most += attribute.nameLength + attribute.valueLength + 2;
     }
-    char* const base = room(tag->storage, most);
-    char* out = base;
+    char* out = room(tag->storage, most);
     auto put = [&out](const char* bytes, size_t n) {
+        const char* copy = out;
         copyBytes(out, bytes, n);
         out[n] = '\0';
         out += n + 1;
+        return copy;
     };
     put(token.text, token.length);
+    tag->nodes.resize(token.attributes.size());
+    XmlAttribute* node = tag->nodes.data();
     for (const RawAttribute& attribute : token.attributes) {
-        tag->attributes.push_back({static_cast<uint32_t>(out - base), attribute.nameLength});
-        put(attribute.name, attribute.nameLength);
+        node->nameSpace = nullptr;
+        node->name = put(attribute.name, attribute.nameLength);
         if (!attribute.hasReference) {
-            put(attribute.value, attribute.valueLength);
+            node->value = put(attribute.value, attribute.valueLength);
         } else {
+            node->value = out;
             const size_t n = decodeInto(attribute.value, attribute.valueLength, out);
             out[n] = '\0';
             out += n + 1;
         }
+        node->next = node + 1;
+        ++node;
+    }
+    if (!tag->nodes.empty()) {
+        tag->nodes.back().next = nullptr;
     }
     return tag;
 }

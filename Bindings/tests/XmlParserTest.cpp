@@ -12,7 +12,8 @@
 
 namespace {
 
-// One event in a short form: <name a=v/> for a start tag (the slash when self-closing), </name>,
+// One event in a short form: <name a=v/> for a start tag (its attribute list from the first node,
+// {ns} after one that has a namespace; the slash when self-closing), </name>,
 // T[text], W[text], C[comment], D[declaration], P[instruction], $ for the end of the document.
 std::string describe(const ParseEvent& event)
 {
@@ -20,8 +21,11 @@ std::string describe(const ParseEvent& event)
     case ParseEventType::StartTag: {
         const auto& tag = static_cast<const StartTag&>(event);
         std::string s = std::string("<") + tag.getName();
-        for (const XmlAttribute& attribute : tag.getAttributes()) {
-            s += std::string(" ") + attribute.name + "=" + attribute.value;
+        for (const XmlAttribute* attribute = tag.getFirstAttribute(); attribute != nullptr; attribute = attribute->next) {
+            s += std::string(" ") + attribute->name + "=" + attribute->value;
+            if (attribute->nameSpace != nullptr) {
+                s += "{ns}";
+            }
         }
         return s + (tag.isSelfClosing() ? "/>" : ">");
     }
@@ -89,6 +93,8 @@ TEST(XmlParser, Events)
         {"<a x=\"1\"y='2'/>", "<a x=1 y=2/>|</a>|$"},
         {"<a\r\nx='1'\r\n\ty='2'\r\n/>", "<a x=1 y=2/>|</a>|$"},
         {"<a x='<>\n'/>", "<a x=<>\n/>|</a>|$"},
+        // A refilled tag's list ends where its own attributes end.
+        {"<a x='1' y='2' z='3'><b w='4'/><c/></a>", "<a x=1 y=2 z=3>|<b w=4/>|</b>|<c/>|</c>|</a>|$"},
         {"<_x:y-1.2 \xc3\xa9='v'/>", "<_x:y-1.2 \xc3\xa9=v/>|</_x:y-1.2>|$"},
         {"<s:a xsi:type='t'></s:a>", "<s:a xsi:type=t>|</s:a>|$"},
         {"<a></a  >", "<a>|</a>|$"},
@@ -230,14 +236,35 @@ TEST(XmlParser, NullTextIsAnEmptyDocument)
     EXPECT_EQ(parser.read()->getType(), ParseEventType::EndDocument);
 }
 
-TEST(XmlParser, AttributeLookupGivesTheFirstOfARepeatedName)
+TEST(XmlParser, AttributeListKeepsDocumentOrderAndRepeatedNames)
 {
-    XmlParser parser("<t a=\"x'y\" b='p\"q' a='second'>");
+    XmlParser parser("<t a=\"x'y\" b='p\"q' xsi:type='t' a='second'><u>");
     std::unique_ptr<ParseEvent> tag = parser.read();
+    const struct {
+        const char* name;
+        const char* value;
+    } expected[] = {{"a", "x'y"}, {"b", "p\"q"}, {"xsi:type", "t"}, {"a", "second"}};
+    const XmlAttribute* attribute = static_cast<StartTag&>(*tag).getFirstAttribute();
+    for (const auto& e : expected) {
+        ASSERT_NE(attribute, nullptr) << e.name;
+        EXPECT_STREQ(attribute->name, e.name);
+        EXPECT_STREQ(attribute->value, e.value);
+        EXPECT_EQ(attribute->nameSpace, nullptr) << e.name;
+        attribute = attribute->next;
+    }
+    EXPECT_EQ(attribute, nullptr);
+    // The lookup gives the first of a repeated name and compares whole names, case included.
     EXPECT_STREQ(tag->getAttribute("a"), "x'y");
-    EXPECT_STREQ(tag->getAttribute("b"), "p\"q");
+    EXPECT_STREQ(tag->getAttribute("xsi:type"), "t");
     EXPECT_EQ(tag->getAttribute("A"), nullptr);
-    EXPECT_EQ(static_cast<StartTag&>(*tag).getAttributeCount(), 3u);
+    EXPECT_EQ(tag->getAttribute("type"), nullptr);
+    EXPECT_EQ(tag->getAttribute("xsi:typ"), nullptr);
+    // A tag without attributes has no list, also when refilled from one that had some.
+    parser.recycle(std::move(tag));
+    std::unique_ptr<ParseEvent> bare = parser.read();
+    EXPECT_STREQ(bare->getName(), "u");
+    EXPECT_EQ(static_cast<StartTag&>(*bare).getFirstAttribute(), nullptr);
+    EXPECT_EQ(bare->getAttribute("a"), nullptr);
 }
 
 // Passing over text leaves every other event, and a text that runs into the end, to peek.
