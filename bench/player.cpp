@@ -201,7 +201,7 @@ int main(int argc, char** argv)
     const int pairs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 8;
     kelosvc::MediaServer media;
     std::string why;
-    if (!media.start(std::filesystem::path(ZORVETTA_BINARY_DIR) / "test-media", {}, why) ||
+    if (!media.start(std::filesystem::path(ZORVETTA_BINARY_DIR) / "test-media", {{}, {"welcome.ogv"}}, why) ||
         !plat::selectMediaEngine(plat::MediaEngine::Real, &why)) {
         std::fprintf(stderr, "player: %s\n", why.c_str());
         return 1;
