@@ -8,19 +8,6 @@ namespace {
 
 inline uint32_t channel(uint32_t pixel, int shift) { return (pixel >> shift) & 0xFFu; }
 
-// x / 255 rounded down, exact for 0 <= x < 65535, on two 16-bit lanes at once.
-inline uint32_t divide255Lanes(uint32_t x) { return ((x + 0x00010001u + ((x >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu; }
-
-// Source over an opaque destination; exact at alpha 0 and 255 too, so it needs no branch.
-// Red and blue share one word, green has another: each lane is c * sa + d * (255 - sa) + 127.
-inline uint32_t overOpaque(uint32_t dst, uint32_t src) {
-    const uint32_t sa = src >> 24;
-    const uint32_t inv = 255 - sa;
-    const uint32_t rb = (src & 0x00FF00FFu) * sa + (dst & 0x00FF00FFu) * inv + 0x007F007Fu;
-    const uint32_t g = ((src >> 8) & 0xFFu) * sa + ((dst >> 8) & 0xFFu) * inv + 0x7Fu;
-    return 0xFF000000u | divide255Lanes(rb) | (divide255Lanes(g) << 8);
-}
-
 // The vector paths compute overOpaque in 16-bit lanes, one channel a lane: c * sa + d * (255 -
 // sa) + 127 is at most 65152, so neither the products nor the sum leave the lane. The SSE2 path
 // divides by 255 with the same shift-and-add as divide255Lanes. A block with any destination
@@ -54,12 +41,7 @@ int blendOpaqueSse2(uint32_t* out, const uint32_t* in, int n) {
     return i;
 }
 
-// The AVX2 path takes each channel's two products in one step: pairs of bytes (source colour,
-// destination colour) multiplied by pairs (alpha, 255 - alpha) and summed (maddubs). That takes
-// the colours as signed bytes, so both are biased by -128 (c ^ 0x80): the sum is then
-// c * sa + d * (255 - sa) - 128 * 255, which stays inside a signed 16-bit lane, and adding 32767
-// gives c * sa + d * (255 - sa) + 127 again as an unsigned lane. x / 255 rounded down is
-// (x * 0x8081) >> 23, exact for every 16-bit x.
+// The AVX2 path computes as overOpaque16 does (AlphaBlend.h), eight pixels a step.
 
 // One half (four pixels' channel pairs) blended to four 16-bit results a pixel.
 __attribute__((target("avx2"))) inline __m256i overOpaquePairsAvx2(__m256i pairs, __m256i weights) {
@@ -99,35 +81,20 @@ __attribute__((target("avx2"))) int blendOpaqueAvx2(uint32_t* out, const uint32_
     return i;
 }
 
-// The same as blendOpaqueAvx2, sixteen pixels a step; the rest of a row goes through it.
+// Sixteen pixels a step, the last block of a row through masks, so that it does all of the row.
 __attribute__((target("avx512bw"))) int blendOpaqueAvx512(uint32_t* out, const uint32_t* in, int n) {
     const __m512i opaque = _mm512_set1_epi32(static_cast<int>(0xFF000000u));
-    const __m512i bias = _mm512_set1_epi8(static_cast<char>(0x80));
-    const __m512i lowAlpha = _mm512_setr4_epi32(0x03030303, 0x03030303, 0x07070707, 0x07070707);
-    const __m512i highAlpha = _mm512_setr4_epi32(0x0B0B0B0B, 0x0B0B0B0B, 0x0F0F0F0F, 0x0F0F0F0F);
-    const __m512i inverse = _mm512_set1_epi16(static_cast<short>(0xFF00));
-    const __m512i rounding = _mm512_set1_epi16(32767);
-    const __m512i reciprocal = _mm512_set1_epi16(static_cast<short>(0x8081));
-    int i = 0;
-    for (; i + 16 <= n; i += 16) {
-        const __m512i d = _mm512_loadu_si512(out + i);
-        if (_mm512_cmplt_epu32_mask(d, opaque) != 0) {  // a destination pixel that is not opaque
-            for (int k = i; k < i + 16; ++k) out[k] = blendOver(out[k], in[k]);
+    for (int i = 0; i < n; i += 16) {
+        const __mmask16 inside = firstLanes(n - i);
+        const __m512i d = _mm512_maskz_loadu_epi32(inside, out + i);
+        if (_mm512_mask_cmplt_epu32_mask(inside, d, opaque) != 0) {  // a destination pixel that is not opaque
+            for (int k = i; k < i + 16 && k < n; ++k) out[k] = blendOver(out[k], in[k]);
             continue;
         }
-        const __m512i s = _mm512_loadu_si512(in + i);
-        const __m512i sb = _mm512_xor_si512(s, bias);
-        const __m512i db = _mm512_xor_si512(d, bias);
-        const __m512i lowWeights = _mm512_xor_si512(_mm512_shuffle_epi8(s, lowAlpha), inverse);
-        const __m512i highWeights = _mm512_xor_si512(_mm512_shuffle_epi8(s, highAlpha), inverse);
-        const __m512i lowSum = _mm512_add_epi16(_mm512_maddubs_epi16(lowWeights, _mm512_unpacklo_epi8(sb, db)), rounding);
-        const __m512i highSum =
-            _mm512_add_epi16(_mm512_maddubs_epi16(highWeights, _mm512_unpackhi_epi8(sb, db)), rounding);
-        const __m512i low = _mm512_srli_epi16(_mm512_mulhi_epu16(lowSum, reciprocal), 7);
-        const __m512i high = _mm512_srli_epi16(_mm512_mulhi_epu16(highSum, reciprocal), 7);
-        _mm512_storeu_si512(out + i, _mm512_or_si512(_mm512_packus_epi16(low, high), opaque));
+        const __m512i s = _mm512_maskz_loadu_epi32(inside, in + i);
+        _mm512_mask_storeu_epi32(out + i, inside, overOpaque16(d, s));
     }
-    return i + blendOpaqueAvx2(out + i, in + i, n - i);
+    return n;
 }
 
 // Blends the leading whole blocks of a row and answers how many pixels it did.

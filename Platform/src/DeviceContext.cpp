@@ -164,28 +164,37 @@ Size DeviceContext::textExtent(std::string_view utf8) const {
     return font ? Size{font->textWidth(utf8), font->metrics().height} : Size{};
 }
 
+void DeviceContext::drawCoverage(const Font::Glyph& g, int pen, int baseline, const Rect& clip) {
+    const int left = pen + g.left;
+    const int top = baseline - g.top;
+    const Rect box = Rect::ofSize(left, top, g.width, g.height).intersect(clip);
+    if (box.left >= box.right || box.top >= box.bottom) return;
+    const uint8_t* cover = g.coverage.get() + static_cast<ptrdiff_t>(box.top - top) * g.width + (box.left - left);
+    blendCoverage(*target_, box, cover, g.width, pixelOf(textColor_) & kRgbMask);
+}
+
 int DeviceContext::drawGlyphs(const Font& font, std::u32string_view text, int pen, int baseline, const Rect& clip) {
-    const uint32_t color = pixelOf(textColor_) & kRgbMask;
     for (char32_t c : text) {
         const Font::Glyph& g = font.glyph(c);
-        const int left = pen + g.left;
-        const int top = baseline - g.top;
-        const Rect box = Rect::ofSize(left, top, g.width, g.height).intersect(clip);
-        if (box.left < box.right && box.top < box.bottom) {
-            const uint8_t* cover = g.coverage.get() + static_cast<ptrdiff_t>(box.top - top) * g.width + (box.left - left);
-            blendCoverage(*target_, box, cover, g.width, color);
-        }
+        drawCoverage(g, pen, baseline, clip);
         pen += g.advance;
     }
     return pen;
+}
+
+int DeviceContext::drawRun(const Font& font, std::u32string_view text, int pen, int baseline, const Rect& clip) {
+    const std::shared_ptr<const Font::Glyph> strip = font.strip(text);
+    if (!strip) return drawGlyphs(font, text, pen, baseline, clip);
+    drawCoverage(*strip, pen, baseline, clip);
+    return pen + strip->advance;
 }
 
 // One line of text with its baseline at top + ascent, cut to clip.
 void DeviceContext::drawLine(const Font& font, std::u32string_view text, bool ellipsis, int x, int top, const Rect& clip) {
     const uint32_t color = pixelOf(textColor_) & kRgbMask;
     const int baseline = top + font.metrics().ascent;
-    int pen = drawGlyphs(font, text, x, baseline, clip);
-    if (ellipsis) pen = drawGlyphs(font, TextLayout::kEllipsis, pen, baseline, clip);
+    const int pen = ellipsis ? drawRun(font, std::u32string(text) + std::u32string(TextLayout::kEllipsis), x, baseline, clip)
+                             : drawRun(font, text, x, baseline, clip);
     if (font.metrics().underlined) {
         const int underlineTop = baseline + font.underlineOffset() - (font.underlineThickness() - 1) / 2;
         fillArea(Rect{x, underlineTop, pen, underlineTop + font.underlineThickness()}.intersect(clip), 0xFF000000u | color);

@@ -31,6 +31,13 @@ constexpr const char* kDefaultFamily = "DejaVuSans";
 constexpr const char* kFontDirs[] = {"/usr/share/fonts/truetype/dejavu", "/usr/share/fonts/dejavu"};
 constexpr int kDefaultHeight = 16;
 constexpr int kMaxHeight = 512;
+constexpr size_t kMaxStrips = 256;
+
+// Hashing that takes views too, so that a strip is found without making a string.
+struct TextHash {
+    using is_transparent = void;
+    size_t operator()(std::u32string_view text) const { return std::hash<std::u32string_view>{}(text); }
+};
 
 std::string lower(std::string_view text) {
     std::string out(text);
@@ -104,6 +111,8 @@ struct Font::Impl {
     // map stays where it is for the life of the font.
     static constexpr char32_t kDirect = 256;
     std::array<std::atomic<const Glyph*>, kDirect> direct{};
+    std::mutex stripMutex;
+    std::unordered_map<std::u32string, std::shared_ptr<const Glyph>, TextHash, std::equal_to<>> strips;
 
     ~Impl() {
         if (face) FT_Done_Face(face);
@@ -182,6 +191,74 @@ const Font::Glyph& Font::glyph(char32_t codePoint) const {
     if (found == impl_->glyphs.end()) found = impl_->glyphs.emplace(codePoint, impl_->render(codePoint)).first;
     if (direct) impl_->direct[codePoint].store(&found->second, std::memory_order_release);
     return found->second;
+}
+
+namespace {
+
+// The box of a text's inked pixels, from the pen's start on the baseline: x to the right, y down.
+struct InkBox {
+    int left = 0, top = 0, right = 0, bottom = 0;
+    int advance = 0;
+};
+
+InkBox inkBox(const Font& font, std::u32string_view text) {
+    InkBox box;
+    bool any = false;
+    for (char32_t c : text) {
+        const Font::Glyph& g = font.glyph(c);
+        if (g.width > 0 && g.height > 0) {
+            const int left = box.advance + g.left, top = -g.top;
+            box.left = any ? std::min(box.left, left) : left;
+            box.top = any ? std::min(box.top, top) : top;
+            box.right = any ? std::max(box.right, left + g.width) : left + g.width;
+            box.bottom = any ? std::max(box.bottom, top + g.height) : top + g.height;
+            any = true;
+        }
+        box.advance += g.advance;
+    }
+    return box;
+}
+
+// Copies the glyph's inked pixels into the strip at (x, y); false where one meets ink already there.
+bool inkInto(Font::Glyph& strip, const Font::Glyph& g, int x, int y) {
+    for (int row = 0; row < g.height; ++row) {
+        const uint8_t* in = g.coverage.get() + static_cast<ptrdiff_t>(row) * g.width;
+        uint8_t* out = strip.coverage.get() + static_cast<ptrdiff_t>(y + row) * strip.width + x;
+        for (int col = 0; col < g.width; ++col) {
+            if (in[col] == 0) continue;
+            if (out[col] != 0) return false;
+            out[col] = in[col];
+        }
+    }
+    return true;
+}
+
+std::shared_ptr<const Font::Glyph> makeStrip(const Font& font, std::u32string_view text) {
+    const InkBox box = inkBox(font, text);
+    auto strip = std::make_shared<Font::Glyph>();
+    strip->width = box.right - box.left;
+    strip->height = box.bottom - box.top;
+    strip->left = box.left;
+    strip->top = -box.top;
+    strip->advance = box.advance;
+    strip->coverage = std::make_unique<uint8_t[]>(static_cast<size_t>(strip->width) * static_cast<size_t>(strip->height) + 4);
+    int pen = 0;
+    for (char32_t c : text) {
+        const Font::Glyph& g = font.glyph(c);
+        if (!inkInto(*strip, g, pen + g.left - box.left, -g.top - box.top)) return nullptr;
+        pen += g.advance;
+    }
+    return strip;
+}
+
+} // namespace
+
+std::shared_ptr<const Font::Glyph> Font::strip(std::u32string_view text) const {
+    std::lock_guard lock(impl_->stripMutex);
+    auto found = impl_->strips.find(text);
+    if (found != impl_->strips.end()) return found->second;
+    if (impl_->strips.size() >= kMaxStrips) impl_->strips.clear();
+    return impl_->strips.emplace(std::u32string(text), makeStrip(*this, text)).first->second;
 }
 
 int Font::textWidth(std::string_view utf8) const {

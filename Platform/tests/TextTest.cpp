@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "DrawingTestSupport.h"
 #include "plat/DeviceContext.h"
@@ -341,3 +343,39 @@ TEST(DrawTextTest, GlyphPixelsAreTheTextColourOverTheBackgroundExactly) {
         }
     }
 }
+
+namespace {
+
+// A text's strip is the glyphs' coverage placed along the pen; dropping kept strips past their
+// bound leaves a strip still held intact.
+TEST(FontTest, StripsHoldTheGlyphsAlongThePenAndOutliveTheirBound) {
+    auto font = verdana(16);
+    const std::u32string text = U"Wavy 12";
+    const std::shared_ptr<const plat::Font::Glyph> strip = font->strip(text);
+    ASSERT_TRUE(strip);
+    int pen = 0;
+    for (char32_t c : text) {
+        const plat::Font::Glyph& g = font->glyph(c);
+        for (int y = 0; y < g.height; ++y) {
+            for (int x = 0; x < g.width; ++x) {
+                const int sx = pen + g.left + x - strip->left, sy = strip->top - g.top + y;
+                ASSERT_TRUE(sx >= 0 && sx < strip->width && sy >= 0 && sy < strip->height);
+                const uint8_t c = g.coverage[static_cast<size_t>(y * g.width + x)];
+                if (c != 0) {
+                    EXPECT_EQ(strip->coverage[static_cast<size_t>(sy * strip->width + sx)], c);
+                }
+            }
+        }
+        pen += g.advance;
+    }
+    EXPECT_EQ(strip->advance, pen);
+    const std::vector<uint8_t> before(strip->coverage.get(), strip->coverage.get() + strip->width * strip->height);
+    for (int i = 0; i < 600; ++i) font->strip(U"n" + std::u32string(static_cast<size_t>(i % 40 + 1), U'1' + static_cast<char32_t>(i / 40)));
+    EXPECT_EQ(std::vector<uint8_t>(strip->coverage.get(), strip->coverage.get() + strip->width * strip->height), before);
+    const std::shared_ptr<const plat::Font::Glyph> again = font->strip(text);
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->width, strip->width);
+    EXPECT_EQ(again->advance, strip->advance);
+}
+
+} // namespace

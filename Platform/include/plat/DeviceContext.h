@@ -103,8 +103,13 @@ private:
     const Font* activeFont() const;
     // One line with its top at top; a line cut short ends with "...".
     void drawLine(const Font& font, std::u32string_view text, bool ellipsis, int x, int top, const Rect& clip);
-    // Draws the glyphs from the pen position on the baseline; answers where the pen ends.
+    // Draws the text from the pen position on the baseline, as one strip where it has one;
+    // answers where the pen ends.
+    int drawRun(const Font& font, std::u32string_view text, int pen, int baseline, const Rect& clip);
+    // The same, glyph by glyph.
     int drawGlyphs(const Font& font, std::u32string_view text, int pen, int baseline, const Rect& clip);
+    // One glyph or strip in the text colour with the pen at (pen, baseline), cut to clip.
+    void drawCoverage(const Font::Glyph& g, int pen, int baseline, const Rect& clip);
     void fillArea(const Rect& area, uint32_t pixel);
 
     Surface* target_ = nullptr;

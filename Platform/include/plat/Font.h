@@ -65,6 +65,12 @@ public:
     };
     const Glyph& glyph(char32_t codePoint) const;
 
+    // A text's glyphs laid out in one line as one coverage picture, so that it is drawn in one
+    // pass, placed and padded as a Glyph is; advance is the whole text's. Null when the inked
+    // pixels of two glyphs meet: those are drawn one after another. Made once and kept, up to a
+    // bound past which the kept strips are dropped.
+    std::shared_ptr<const Glyph> strip(std::u32string_view text) const;
+
     struct Impl;
 
 private:
