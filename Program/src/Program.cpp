@@ -136,8 +136,6 @@ int runZorvetta(const std::vector<std::string>& arguments)
     // Before anything is read from the root, so that its own reason is the first word about it.
     if (std::string problem = plat::FileSystem::prepareRoot(); !problem.empty())
         return refuse(problem, MainWindow::EXIT_ROOT_UNUSABLE);
-    // What a writer killed in the middle of replacing a file left behind.
-    plat::FileSystem::removeStaleTemporaries();
     // The device of this root: its settings store and its phone.
     // A store made just now is a device the client was never installed on: install it first.
     if (plat::Registry::load(plat::Registry::defaultStoreFile()).result == plat::Registry::LoadResult::Created &&
@@ -152,6 +150,10 @@ int runZorvetta(const std::vector<std::string>& arguments)
     }
     chooseMediaEngine(options.realMedia, options.headless);
     SignalWatcher signals;
+    // What a writer killed in the middle of replacing a file left behind, swept beside the start so
+    // that the walk through every cache folder does not delay it: the files of a process that is
+    // gone are nobody's. Started once the signals are blocked; the sweep is over when the run returns.
+    const std::jthread sweep([] { (void)plat::FileSystem::removeStaleTemporaries(); });
     if (!options.headless && !plat::startPresentation(plat::PresentationKind::Desktop))
         return refuse(noDisplayText, noDisplay);
     // The phone's shell: its task bar across the top, the client's window below it.
