@@ -1,6 +1,9 @@
 #include "AlphaBlend.h"
 
+#include <algorithm>
+#include <cstdlib>
 #include <immintrin.h>
+#include <string_view>
 
 namespace plat {
 
@@ -101,11 +104,32 @@ __attribute__((target("avx512bw"))) int blendOpaqueAvx512(uint32_t* out, const u
 using BlockBlend = int (*)(uint32_t*, const uint32_t*, int);
 
 BlockBlend chooseBlockBlend() {
-    if (__builtin_cpu_supports("avx512bw")) return blendOpaqueAvx512;
-    return __builtin_cpu_supports("avx2") ? blendOpaqueAvx2 : blendOpaqueSse2;
+    switch (vectorPath()) {
+    case VectorPath::Avx512: return blendOpaqueAvx512;
+    case VectorPath::Avx2: return blendOpaqueAvx2;
+    case VectorPath::Sse2: break;
+    }
+    return blendOpaqueSse2;
+}
+
+VectorPath widestVectorPath() {
+    if (__builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512vl")) return VectorPath::Avx512;
+    return __builtin_cpu_supports("avx2") ? VectorPath::Avx2 : VectorPath::Sse2;
 }
 
 } // namespace
+
+VectorPath vectorPath() {
+    static const VectorPath path = [] {
+        const VectorPath widest = widestVectorPath();
+        const char* asked = std::getenv("ZORVETTA_VECTORS");
+        const std::string_view narrowed = asked ? asked : "";
+        if (narrowed == "sse2") return VectorPath::Sse2;
+        if (narrowed == "avx2") return std::min(widest, VectorPath::Avx2);
+        return widest;
+    }();
+    return path;
+}
 
 uint32_t blendOver(uint32_t dst, uint32_t src) {
     const uint32_t sa = src >> 24;

@@ -5,6 +5,13 @@
 
 namespace plat {
 
+// The vector paths of the blends, narrowest first.
+enum class VectorPath { Sse2, Avx2, Avx512 };
+
+// The widest path this processor has, chosen once. ZORVETTA_VECTORS ("sse2" or "avx2") narrows it,
+// so that the tests hold every path to the one-pixel blend on a processor that has the widest.
+VectorPath vectorPath();
+
 // Source over destination with straight (not premultiplied) alpha, one pixel.
 uint32_t blendOver(uint32_t dst, uint32_t src);
 

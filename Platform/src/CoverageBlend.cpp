@@ -111,7 +111,7 @@ __attribute__((target("avx512bw,avx512vl"))) void blendBoxAvx512(Surface& target
 using BoxBlend = void (*)(Surface&, const Rect&, const uint8_t*, int, uint32_t);
 
 BoxBlend chooseBoxBlend() {
-    return __builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512vl") ? blendBoxAvx512 : blendBoxSse2;
+    return vectorPath() == VectorPath::Avx512 ? blendBoxAvx512 : blendBoxSse2;
 }
 
 } // namespace

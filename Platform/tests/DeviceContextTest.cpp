@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
 #include <string>
 
+#include "../src/AlphaBlend.h"
 #include "DrawingTestSupport.h"
 #include "plat/DeviceContext.h"
 
@@ -13,6 +15,18 @@ using plat::Rect;
 using plat::Surface;
 
 constexpr uint32_t kSentinel = 0xFF102030u;
+
+// The drawing tests run once more on each narrower vector path (ZORVETTA_VECTORS): the blends take
+// the path asked for there, whatever the processor has.
+TEST(VectorPath, IsTheOneAskedFor) {
+    const char* asked = std::getenv("ZORVETTA_VECTORS");
+    if (!asked) GTEST_SKIP() << "the processor's widest path; the runs on the narrower ones check them";
+    if (std::string(asked) == "sse2") {
+        EXPECT_EQ(plat::vectorPath(), plat::VectorPath::Sse2);
+    } else if (std::string(asked) == "avx2") {
+        EXPECT_LE(plat::vectorPath(), plat::VectorPath::Avx2);
+    }
+}
 
 Surface pattern(int w, int h) {
     Surface s(w, h);
