@@ -347,19 +347,9 @@ TEST_F(ActivityZoneTest, ChannelDataAndTaps)
 std::optional<plat::Rect> differences(const plat::Surface& pixels, const plat::Surface& expected,
                                       const plat::Rect& area)
 {
-    std::optional<plat::Rect> bounds;
-    for (int y = area.top; y < area.bottom; ++y)
-        for (int x = area.left; x < area.right; ++x) {
-            if ((pixels.row(y)[x] | 0xFF000000u) == (expected.row(y)[x] | 0xFF000000u))
-                continue;
-            if (!bounds)
-                bounds = plat::Rect{x, y, x + 1, y + 1};
-            bounds->left = std::min(bounds->left, x);
-            bounds->top = std::min(bounds->top, y);
-            bounds->right = std::max(bounds->right, x + 1);
-            bounds->bottom = std::max(bounds->bottom, y + 1);
-        }
-    return bounds;
+    return widget_testing::boundsWhere(pixels, area, [&](int x, int y) {
+        return (pixels.row(y)[x] | 0xFF000000u) != (expected.row(y)[x] | 0xFF000000u);
+    });
 }
 
 // The parts of the zone's picture where they belong, over the background of the zone's width: the

@@ -10,13 +10,14 @@ plat::HWND fontWindow()
     return reinterpret_cast<plat::HWND>(&anchor);
 }
 
-std::optional<plat::Rect> inkBounds(const plat::Surface& surface, const plat::Rect& area, uint32_t background)
+std::optional<plat::Rect> boundsWhere(const plat::Surface& surface, const plat::Rect& area,
+                                      const std::function<bool(int x, int y)>& marked)
 {
     std::optional<plat::Rect> bounds;
     plat::Rect inside = area.intersect({0, 0, surface.width, surface.height});
     for (int y = inside.top; y < inside.bottom; ++y)
         for (int x = inside.left; x < inside.right; ++x) {
-            if (surface.row(y)[x] == background)
+            if (!marked(x, y))
                 continue;
             if (!bounds)
                 bounds = plat::Rect{x, y, x + 1, y + 1};
@@ -26,6 +27,11 @@ std::optional<plat::Rect> inkBounds(const plat::Surface& surface, const plat::Re
             bounds->bottom = std::max(bounds->bottom, y + 1);
         }
     return bounds;
+}
+
+std::optional<plat::Rect> inkBounds(const plat::Surface& surface, const plat::Rect& area, uint32_t background)
+{
+    return boundsWhere(surface, area, [&](int x, int y) { return surface.row(y)[x] != background; });
 }
 
 bool pictureAt(const plat::Surface& surface, const Bitmap& picture, int x, int y)

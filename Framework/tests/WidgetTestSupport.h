@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -32,6 +33,11 @@ private:
 
 // A window handle for the font manager, which only needs one that is not null.
 plat::HWND fontWindow();
+
+// The smallest rectangle holding every pixel (x, y) of an area, cut to the surface, for which
+// marked(x, y) holds; nothing when it holds for none.
+std::optional<plat::Rect> boundsWhere(const plat::Surface& surface, const plat::Rect& area,
+                                      const std::function<bool(int x, int y)>& marked);
 
 // Where a colour test looks: the smallest rectangle holding every pixel that differs from the
 // background inside an area; nothing when all of it is background.
