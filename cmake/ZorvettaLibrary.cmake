@@ -1,18 +1,31 @@
-# zorvetta_library(NAME [LINKS lib...] [TEST_LINKS lib...])
+# zorvetta_library(NAME [FOLDERS folder...] [LINKS lib...] [TEST_LINKS lib...])
 # One shared library from src/*.cpp with public headers in include/, and, when tests/*.cpp exist,
-# one GoogleTest program <NAME>Tests registered with ctest. A library without sources yet is an
-# interface target, so the libraries above it still link.
+# one GoogleTest program <NAME>Tests registered with ctest. With FOLDERS, listed from the bottom up,
+# the sources and headers are those of each folder's src/ and include/ instead (scripts/check-includes
+# holds a folder to the headers of its own and of the folders below it). A library without sources
+# yet is an interface target, so the libraries above it still link.
 function(zorvetta_library name)
-  cmake_parse_arguments(ARG "" "" "LINKS;TEST_LINKS;EXTRA_SOURCES" ${ARGN})
-  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/src/*.cpp)
-  list(APPEND sources ${ARG_EXTRA_SOURCES})
+  cmake_parse_arguments(ARG "" "" "FOLDERS;LINKS;TEST_LINKS;EXTRA_SOURCES" ${ARGN})
+  set(roots ${CMAKE_CURRENT_SOURCE_DIR})
+  if(ARG_FOLDERS)
+    list(TRANSFORM ARG_FOLDERS PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/ OUTPUT_VARIABLE roots)
+  endif()
+  set(sources ${ARG_EXTRA_SOURCES})
+  set(includes)
+  foreach(root ${roots})
+    file(GLOB_RECURSE found CONFIGURE_DEPENDS ${root}/src/*.cpp)
+    list(APPEND sources ${found})
+    if(IS_DIRECTORY ${root}/include)
+      list(APPEND includes ${root}/include)
+    endif()
+  endforeach()
   if(sources)
     add_library(${name} SHARED ${sources})
-    target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/include)
+    target_include_directories(${name} PUBLIC ${includes})
     target_link_libraries(${name} PUBLIC ${ARG_LINKS})
   else()
     add_library(${name} INTERFACE)
-    target_include_directories(${name} INTERFACE ${CMAKE_CURRENT_SOURCE_DIR}/include)
+    target_include_directories(${name} INTERFACE ${includes})
     target_link_libraries(${name} INTERFACE ${ARG_LINKS})
   endif()
   zorvetta_tests(${name}Tests ${CMAKE_CURRENT_SOURCE_DIR}/tests ${name} ${ARG_TEST_LINKS})
