@@ -1,11 +1,11 @@
 // scripts/check-includes on a small tree of two libraries: each case adds one file to a tree that
 // passes and says what the check must print first and how it must end.
+#include "ShellCommand.h"
+
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -14,24 +14,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct Outcome {
-    int code = -1;
-    std::string output;
-};
-
-Outcome runCheck(const fs::path& root)
+ShellOutcome runCheck(const fs::path& root)
 {
-    const std::string command = ZORVETTA_SOURCE_DIR "/scripts/check-includes " + root.string() + " 2>&1";
-    Outcome outcome;
-    FILE* out = ::popen(command.c_str(), "r");
-    if (!out)
-        return outcome;
-    char buffer[512];
-    while (std::fgets(buffer, sizeof buffer, out))
-        outcome.output += buffer;
-    const int status = ::pclose(out);
-    outcome.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return outcome;
+    return runShell(ZORVETTA_SOURCE_DIR "/scripts/check-includes " + root.string() + " 2>&1");
 }
 
 void write(const fs::path& file, const std::string& text)
@@ -63,7 +48,7 @@ struct IncludeOrder : ::testing::Test {
 
 TEST_F(IncludeOrder, PassesATreeWhoseIncludesGoDownOnly)
 {
-    const Outcome outcome = runCheck(root);
+    const ShellOutcome outcome = runCheck(root);
     EXPECT_EQ(outcome.code, 0) << outcome.output;
     EXPECT_EQ(outcome.output, "");
 }
@@ -92,7 +77,7 @@ TEST_F(IncludeOrder, FailsOnAnUpwardIncludeOrAFileItCannotPlace)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
         write(root / c.file, c.text);
-        const Outcome outcome = runCheck(root);
+        const ShellOutcome outcome = runCheck(root);
         fs::remove(root / c.file);
         EXPECT_EQ(outcome.code, 1) << outcome.output;
         EXPECT_EQ(outcome.output.substr(0, outcome.output.find('\n')), c.firstLine);

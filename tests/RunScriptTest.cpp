@@ -1,14 +1,13 @@
 // scripts/run when the secure port is taken: it says so, and what to do, at once (before it
 // installs or builds anything) and ends with 1.
 #include "SecurePort.h"
+#include "ShellCommand.h"
 
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
-#include <sys/wait.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <string>
 
@@ -16,25 +15,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct Outcome {
-    int code = -1;
-    std::string errors;
-};
-
-// scripts/run with its temporary folder (and so its lock file) in tmp.
-Outcome runScript(const fs::path& tmp)
+// scripts/run with its temporary folder (and so its lock file) in tmp; the output is its standard error.
+ShellOutcome runScript(const fs::path& tmp)
 {
-    const std::string command = "TMPDIR=" + tmp.string() + " " ZORVETTA_SOURCE_DIR "/scripts/run 2>&1 >/dev/null";
-    Outcome outcome;
-    FILE* out = ::popen(command.c_str(), "r");
-    if (!out)
-        return outcome;
-    char buffer[512];
-    while (std::fgets(buffer, sizeof buffer, out))
-        outcome.errors += buffer;
-    const int status = ::pclose(out);
-    outcome.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return outcome;
+    return runShell("TMPDIR=" + tmp.string() + " " ZORVETTA_SOURCE_DIR "/scripts/run 2>&1 >/dev/null");
 }
 
 struct RunScript : ::testing::Test {
@@ -54,15 +38,15 @@ TEST_F(RunScript, SaysAtOnceThatTheSecurePortIsTakenByAnotherRun)
     const int held = ::open(lockFile.c_str(), O_RDONLY | O_CREAT | O_CLOEXEC, 0666);
     ASSERT_GE(held, 0);
     ASSERT_EQ(::flock(held, LOCK_EX), 0);
-    const Outcome outcome = runScript(tmp);
+    const ShellOutcome outcome = runScript(tmp);
     ::close(held);
-    EXPECT_EQ(outcome.code, 1) << outcome.errors;
-    EXPECT_EQ(outcome.errors.rfind("scripts/run: port 33443, which the client speaks TLS to, is taken by another "
+    EXPECT_EQ(outcome.code, 1) << outcome.output;
+    EXPECT_EQ(outcome.output.rfind("scripts/run: port 33443, which the client speaks TLS to, is taken by another "
                                    "scripts/run or a test run on this machine (they hold " + lockFile.string() + ").\n"
                                    "scripts/run: end that run (or wait for the tests to finish) and start scripts/run again.\n",
                                    0),
               0u)
-        << outcome.errors;
+        << outcome.output;
 }
 
 // In a network of the test's own, where the port can be held without touching the machine's.
@@ -77,14 +61,14 @@ TEST_F(RunScript, SaysAtOnceThatTheSecurePortIsTakenByAnotherProgram)
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0) << std::strerror(errno);
     ASSERT_EQ(::listen(listener, 4), 0);
-    const Outcome outcome = runScript(tmp);
+    const ShellOutcome outcome = runScript(tmp);
     ::close(listener);
-    EXPECT_EQ(outcome.code, 1) << outcome.errors;
-    EXPECT_EQ(outcome.errors.rfind("scripts/run: port 33443, which the client speaks TLS to, is taken by another "
+    EXPECT_EQ(outcome.code, 1) << outcome.output;
+    EXPECT_EQ(outcome.output.rfind("scripts/run: port 33443, which the client speaks TLS to, is taken by another "
                                    "program (ss -ltnp 'sport = :33443' names it).\n",
                                    0),
               0u)
-        << outcome.errors;
+        << outcome.output;
 }
 
 } // namespace
